@@ -1,0 +1,39 @@
+// Conversion between UTF-16, in which the registry holds its text, and the 8-bit ANSI
+// code page through which an "A" program sees it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace brindle {
+
+class CodePage {
+public:
+    // 1252 (Western) unless a machine says otherwise. Single-byte pages are turned into
+    // lookup tables once, through iconv; multi-byte pages (932, 936, 949, 950) and
+    // UTF-8 (65001) convert through iconv on every call.
+    // Throws std::runtime_error naming the page when the system cannot convert it.
+    explicit CodePage(unsigned number = 1252);
+    ~CodePage();
+    CodePage(const CodePage&);
+    CodePage& operator=(const CodePage&);
+
+    unsigned number() const { return m_number; }
+    bool isSingleByte() const;
+
+    // Bytes the page does not define map to the code point of the same value, as
+    // Windows does for the holes of 1252 (0x81, 0x8D, ...).
+    std::u16string toUtf16(std::string_view ansi) const;
+    // A character the page lacks becomes '?' (no best-fit mapping); so does a lone surrogate.
+    std::string toAnsi(std::u16string_view wide) const;
+    // Length in bytes of toAnsi(wide), without building it where the page allows.
+    std::size_t ansiLength(std::u16string_view wide) const;
+
+private:
+    struct Tables;
+    unsigned m_number;
+    std::shared_ptr<const Tables> m_tables;
+};
+
+}  // namespace brindle
