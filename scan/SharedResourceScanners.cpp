@@ -27,53 +27,55 @@ void RegistryScanners::ScanHelpFiles(std::vector<ScanSummary>& summaries) {
         const std::string lower = ToLowerAscii(name);
         return lower == "help" || lower == "html help";
     };
-    scanSubKeyValues(ScanCategory::HELP, kHelpBase, isHelpKey, summaries,
-                     [this](const std::string& subKeyName, const RegistryValue& value, ScanCounts& counts) {
+    scanSubKeyValues(ScanCategory::HELP, kHelpBase, SubKeySpelling::Lower, isHelpKey, summaries,
+                     [this](const std::string& keyPath, const RegistryValue& value, ScanCounts& counts) {
                          ++counts.scanned;
                          if (value.data == kValueNotSet) return;
                          // The data names the folder and the value's name the file; the
                          // unnamed value names no file, so there is nothing to test.
                          if (value.name == kDefaultValueName) return;
-                         testPath(ScanCategory::HELP, std::string(kHelpBase) + "\\" + ToLowerAscii(subKeyName), value,
-                                  HelpFilePath(value.data, value.name, m_machine), counts);
+                         testPath(ScanCategory::HELP, keyPath, value,
+                                  HelpFilePath(value.data, value.name, viewMachine()), counts);
                      });
 }
 
 void RegistryScanners::ScanFonts(std::vector<ScanSummary>& summaries) {
     const char* base = m_legacyPlatform ? kFontsBaseLegacy : kFontsBaseNT;
     scanKeyValues(ScanCategory::FONTS, base, summaries,
-                  [this, base](const std::string&, const RegistryValue& value, ScanCounts& counts) {
+                  [this](const std::string& keyPath, const RegistryValue& value, ScanCounts& counts) {
                       ++counts.scanned;
                       if (value.data == kValueNotSet) return;
                       std::string bareName;
-                      const std::string path = CommandCleanup(value.data, m_machine, DefaultFolder::Fonts, &bareName);
+                      const std::string path =
+                          CommandCleanup(value.data, viewMachine(), DefaultFolder::Fonts, &bareName);
                       // A font named by its bare file name is also served from Wine's own
                       // font folder; one given with its folder is looked for only there.
                       ElsewhereProbe wineFonts;
-                      if (!bareName.empty()) wineFonts = [this, &bareName] { return m_machine.ProbeWineFont(bareName); };
-                      testPath(ScanCategory::FONTS, base, value, path, counts, wineFonts);
+                      if (!bareName.empty()) wineFonts = [this, &bareName] { return viewMachine().ProbeWineFont(bareName); };
+                      testPath(ScanCategory::FONTS, keyPath, value, path, counts, wineFonts);
                   });
 }
 
 void RegistryScanners::ScanSharedTools(std::vector<ScanSummary>& summaries) {
-    scanSubKeyValues(ScanCategory::SHARED_TOOLS, kSharedToolsBase, [](std::string_view) { return true; }, summaries,
-                     [this](const std::string& subKeyName, const RegistryValue& value, ScanCounts& counts) {
+    scanSubKeyValues(ScanCategory::SHARED_TOOLS, kSharedToolsBase, SubKeySpelling::AsIs,
+                     [](std::string_view) { return true; }, summaries,
+                     [this](const std::string& keyPath, const RegistryValue& value, ScanCounts& counts) {
                          ++counts.scanned;
                          if (ToLowerAscii(TrimBlanks(value.name)) != "path") return;
                          if (value.data == kValueNotSet) return;
-                         testPath(ScanCategory::SHARED_TOOLS, std::string(kSharedToolsBase) + "\\" + subKeyName, value,
-                                  CommandCleanup(value.data, m_machine, DefaultFolder::System), counts);
+                         testPath(ScanCategory::SHARED_TOOLS, keyPath, value,
+                                  CommandCleanup(value.data, viewMachine(), DefaultFolder::System), counts);
                      });
 }
 
 void RegistryScanners::ScanSharedDlls(std::vector<ScanSummary>& summaries) {
     scanKeyValues(ScanCategory::COM_SUBS, kSharedDllsBase, summaries,
-                  [this](const std::string&, const RegistryValue& value, ScanCounts& counts) {
+                  [this](const std::string& keyPath, const RegistryValue& value, ScanCounts& counts) {
                       ++counts.scanned;
                       // The value's name is the file; its data is a use count.
                       if (value.name == kDefaultValueName || value.name == kValueNotSet) return;
-                      testPath(ScanCategory::COM_SUBS, kSharedDllsBase, value,
-                               CommandCleanup(value.name, m_machine, DefaultFolder::System), counts);
+                      testPath(ScanCategory::COM_SUBS, keyPath, value,
+                               CommandCleanup(value.name, viewMachine(), DefaultFolder::System), counts);
                   });
 }
 
