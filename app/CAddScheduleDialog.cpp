@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/ProgramIcon.h"
-#include "app/workflow/ScheduleCommands.h"
+#include "workflow/ScheduleCommands.h"
 
 namespace brindle {
 

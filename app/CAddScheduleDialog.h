@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/TaskScheduler.h"
+#include "os/TaskScheduler.h"
 
 namespace brindle {
 

@@ -8,14 +8,14 @@
 #include "app/CMainDialog.h"
 #include "app/CentredMessageBox.h"
 #include "app/WindowCommandLine.h"
-#include "app/workflow/EarlierDataNotice.h"
-#include "app/workflow/UserTexts.h"
-#include "platform/DataFolder.h"
-#include "platform/ExclusiveLock.h"
-#include "platform/HostToWindowsPath.h"
-#include "platform/RunningProcess.h"
-#include "platform/WinePrefixLocation.h"
-#include "platform/WinePrefixMachine.h"
+#include "workflow/EarlierDataNotice.h"
+#include "workflow/UserTexts.h"
+#include "wine/DataFolder.h"
+#include "os/ExclusiveLock.h"
+#include "wine/HostToWindowsPath.h"
+#include "os/RunningProcess.h"
+#include "wine/WinePrefixLocation.h"
+#include "wine/WinePrefixMachine.h"
 
 namespace brindle {
 

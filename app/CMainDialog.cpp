@@ -15,8 +15,8 @@
 #include "app/MainTrayIcon.h"
 #include "app/ProgramIcon.h"
 #include "app/ScreenText.h"
-#include "app/workflow/RestoreLatestBackup.h"
-#include "app/workflow/UserTexts.h"
+#include "workflow/RestoreLatestBackup.h"
+#include "workflow/UserTexts.h"
 #include "registry/SettingsStore.h"
 
 namespace brindle {

@@ -10,7 +10,7 @@
 #include "skin/ImageToRegion.h"
 #include "skin/SkinScreenLoader.h"
 #include "skin/SkinSource.h"
-#include "skin/definition/SkinSections.h"
+#include "format/SkinSections.h"
 
 namespace brindle {
 

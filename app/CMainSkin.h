@@ -13,9 +13,9 @@
 
 #include "app/CSubMainSkin.h"
 #include "app/Summary.h"
-#include "app/workflow/UserTexts.h"
+#include "workflow/UserTexts.h"
 #include "skin/SkinImage.h"
-#include "skin/definition/SkinIni.h"
+#include "format/SkinIni.h"
 
 namespace brindle {
 

@@ -13,8 +13,8 @@
 #include "skin/SkinElementSet.h"
 #include "skin/SkinList.h"
 #include "skin/SkinScreen.h"
-#include "skin/definition/SkinIni.h"
-#include "skin/definition/SkinLines.h"
+#include "format/SkinIni.h"
+#include "format/SkinLines.h"
 
 namespace brindle {
 

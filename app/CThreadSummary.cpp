@@ -5,7 +5,7 @@
 
 #include "app/ControlNames.h"
 #include "app/ScreenText.h"
-#include "app/workflow/UserTexts.h"
+#include "workflow/UserTexts.h"
 
 namespace brindle {
 

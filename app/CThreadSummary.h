@@ -17,14 +17,14 @@
 
 #include "app/ControlNames.h"
 #include "app/Summary.h"
-#include "app/workflow/FixReport.h"
-#include "app/workflow/ProgressEvents.h"
-#include "app/workflow/RepairJob.h"
-#include "app/workflow/ScanJob.h"
-#include "app/workflow/ScanSession.h"
-#include "platform/Machine.h"
-#include "platform/Result.h"
-#include "skin/definition/SkinIni.h"
+#include "workflow/FixReport.h"
+#include "workflow/ProgressEvents.h"
+#include "workflow/RepairJob.h"
+#include "workflow/ScanJob.h"
+#include "workflow/ScanSession.h"
+#include "wine/Machine.h"
+#include "os/Result.h"
+#include "format/SkinIni.h"
 
 namespace brindle {
 

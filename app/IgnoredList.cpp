@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/ScreenText.h"
-#include "app/workflow/IgnoreListEditing.h"
+#include "workflow/IgnoreListEditing.h"
 
 namespace brindle {
 

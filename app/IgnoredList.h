@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "app/workflow/RepairJob.h"
-#include "platform/CodePage.h"
-#include "platform/Result.h"
+#include "workflow/RepairJob.h"
+#include "format/CodePage.h"
+#include "os/Result.h"
 #include "skin/SkinList.h"
 
 namespace brindle {

@@ -9,9 +9,9 @@
 #include "app/ControlNames.h"
 #include "app/ExternalPrograms.h"
 #include "app/IgnoredList.h"
-#include "app/workflow/RestoreSnapshotFile.h"
-#include "app/workflow/UserMessages.h"
-#include "app/workflow/UserTexts.h"
+#include "workflow/RestoreSnapshotFile.h"
+#include "workflow/UserMessages.h"
+#include "workflow/UserTexts.h"
 
 namespace brindle {
 

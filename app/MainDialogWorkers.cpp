@@ -7,8 +7,8 @@
 #include "app/ControlNames.h"
 #include "app/ResultsList.h"
 #include "app/ScanProgressView.h"
-#include "app/workflow/ScanCompleteText.h"
-#include "app/workflow/UserTexts.h"
+#include "workflow/ScanCompleteText.h"
+#include "workflow/UserTexts.h"
 
 namespace brindle {
 

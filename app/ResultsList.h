@@ -3,9 +3,9 @@
 // row was added with, never by its place on screen.
 #pragma once
 
-#include "app/workflow/FixSelected.h"
-#include "app/workflow/ScanSession.h"
-#include "platform/CodePage.h"
+#include "workflow/FixSelected.h"
+#include "workflow/ScanSession.h"
+#include "format/CodePage.h"
 #include "skin/SkinList.h"
 
 namespace brindle {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "app/CSubMainSkin.h"
-#include "app/workflow/ScanSession.h"
+#include "workflow/ScanSession.h"
 
 namespace brindle {
 

@@ -3,8 +3,8 @@
 #include <QTableWidget>
 
 #include "app/CAddScheduleDialog.h"
-#include "app/workflow/ScheduleCommands.h"
-#include "app/workflow/UserTexts.h"
+#include "workflow/ScheduleCommands.h"
+#include "workflow/UserTexts.h"
 
 namespace brindle {
 

@@ -9,8 +9,8 @@
 
 #include "app/CSubMainSkin.h"
 #include "app/UserPrompts.h"
-#include "platform/Machine.h"
-#include "platform/TaskScheduler.h"
+#include "wine/Machine.h"
+#include "os/TaskScheduler.h"
 
 namespace brindle {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/CodePage.h"
+#include "format/CodePage.h"
 
 namespace brindle {
 

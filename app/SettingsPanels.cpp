@@ -2,7 +2,7 @@
 
 #include "app/ControlNames.h"
 #include "app/ScreenText.h"
-#include "app/workflow/UserTexts.h"
+#include "workflow/UserTexts.h"
 #include "registry/SettingsStore.h"
 
 namespace brindle {

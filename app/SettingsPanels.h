@@ -9,9 +9,9 @@
 
 #include "app/CMainSkin.h"
 #include "app/UserPrompts.h"
-#include "app/workflow/SettingsService.h"
-#include "platform/CodePage.h"
-#include "platform/Result.h"
+#include "workflow/SettingsService.h"
+#include "format/CodePage.h"
+#include "os/Result.h"
 
 namespace brindle {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "app/CAnimationHost.h"
-#include "app/workflow/SummaryTables.h"
+#include "workflow/SummaryTables.h"
 #include "skin/SkinElementSet.h"
 #include "skin/SkinScreen.h"
-#include "skin/definition/SkinIni.h"
+#include "format/SkinIni.h"
 
 namespace brindle {
 

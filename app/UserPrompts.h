@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/workflow/UserTexts.h"
-#include "platform/Result.h"
+#include "workflow/UserTexts.h"
+#include "os/Result.h"
 
 class QDialog;
 

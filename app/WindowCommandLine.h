@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Result.h"
+#include "os/Result.h"
 
 namespace brindle {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SimpleMachine.h"
+#include "wine/SimpleMachine.h"
 
 namespace brindle::bench {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "bench/BenchRegistry.h"
-#include "platform/AtomicFile.h"
-#include "platform/RunningProcess.h"
-#include "platform/WineRegistryFile.h"
+#include "os/AtomicFile.h"
+#include "os/RunningProcess.h"
+#include "format/WineRegistryFile.h"
 #include "registry/BackupFolder.h"
 #include "scan/RegistryLib.h"
 

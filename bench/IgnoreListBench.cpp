@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/SimpleMachine.h"
+#include "wine/SimpleMachine.h"
 #include "registry/IgnoreList.h"
 #include "scan/RegistryLib.h"
 

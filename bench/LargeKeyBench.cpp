@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/RunningProcess.h"
-#include "platform/SimpleMachine.h"
-#include "platform/WineRegistryFile.h"
+#include "os/RunningProcess.h"
+#include "wine/SimpleMachine.h"
+#include "format/WineRegistryFile.h"
 #include "registry/BackupFolder.h"
 #include "registry/BackupRestore.h"
 #include "registry/SnapshotCheck.h"

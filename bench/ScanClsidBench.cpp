@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "bench/BenchRegistry.h"
-#include "platform/RunningProcess.h"
+#include "os/RunningProcess.h"
 #include "scan/RegistryLib.h"
 
 namespace brindle::bench {

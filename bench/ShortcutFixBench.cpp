@@ -8,7 +8,7 @@
 #include <string>
 
 #include "demo/LnkWriter.h"
-#include "platform/SimpleMachine.h"
+#include "wine/SimpleMachine.h"
 #include "registry/ShortcutBackup.h"
 #include "scan/Shortcut.h"
 

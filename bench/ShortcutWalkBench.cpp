@@ -15,7 +15,7 @@
 #include <string>
 
 #include "demo/LnkWriter.h"
-#include "platform/SimpleMachine.h"
+#include "wine/SimpleMachine.h"
 #include "scan/Shortcut.h"
 
 namespace brindle::bench {

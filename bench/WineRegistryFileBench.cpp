@@ -20,7 +20,7 @@
 #include <string>
 
 #include "bench/BenchRegistry.h"
-#include "platform/WineRegistryFile.h"
+#include "format/WineRegistryFile.h"
 
 namespace brindle::bench {
 namespace {

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "cli/ScanReport.h"
-#include "platform/CodePage.h"
+#include "format/CodePage.h"
 #include "registry/BackupFolder.h"
-#include "registry/ShortcutBackupFile.h"
+#include "format/ShortcutBackupFile.h"
 
 namespace brindle::cli {
 

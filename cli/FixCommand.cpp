@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/workflow/RepairJob.h"
+#include "workflow/RepairJob.h"
 #include "cli/ScanRun.h"
 
 namespace brindle::cli {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Machine.h"
+#include "wine/Machine.h"
 
 namespace brindle::cli {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/workflow/IgnoreListEditing.h"
+#include "workflow/IgnoreListEditing.h"
 #include "cli/ScanReport.h"
 
 namespace brindle::cli {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/RunningProcess.h"
+#include "os/RunningProcess.h"
 
 namespace brindle::cli {
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/workflow/RestoreLatestBackup.h"
-#include "app/workflow/RestoreSnapshotFile.h"
+#include "workflow/RestoreLatestBackup.h"
+#include "workflow/RestoreSnapshotFile.h"
 #include "cli/ScanReport.h"
 #include "cli/StandardErrorMessages.h"
 

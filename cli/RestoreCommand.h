@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/Machine.h"
+#include "wine/Machine.h"
 
 namespace brindle::cli {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Unicode.h"
+#include "os/Unicode.h"
 
 namespace brindle::cli {
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/CodePage.h"
+#include "format/CodePage.h"
 #include "registry/ProblemRecord.h"
 #include "scan/ScanTypes.h"
 

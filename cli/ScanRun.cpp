@@ -1,6 +1,6 @@
 #include "cli/ScanRun.h"
 
-#include "app/workflow/ScanJob.h"
+#include "workflow/ScanJob.h"
 #include "cli/Interrupt.h"
 #include "cli/ProgressLine.h"
 

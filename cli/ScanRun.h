@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/workflow/ScanSession.h"
+#include "workflow/ScanSession.h"
 #include "cli/ScanReport.h"
 
 namespace brindle::cli {

@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "app/workflow/UserMessages.h"
-#include "platform/CodePage.h"
+#include "workflow/UserMessages.h"
+#include "format/CodePage.h"
 
 namespace brindle::cli {
 

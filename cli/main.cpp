@@ -7,18 +7,18 @@
 #include <iostream>
 #include <memory>
 
-#include "app/workflow/EarlierDataNotice.h"
-#include "app/workflow/WriterLocks.h"
+#include "workflow/EarlierDataNotice.h"
+#include "workflow/WriterLocks.h"
 #include "cli/BackupsCommand.h"
 #include "cli/FixCommand.h"
 #include "cli/IgnoreCommand.h"
 #include "cli/RestoreCommand.h"
 #include "cli/ScanCommand.h"
-#include "platform/DataFolder.h"
-#include "platform/ExclusiveLock.h"
-#include "platform/RunningProcess.h"
-#include "platform/WinePrefixLocation.h"
-#include "platform/WinePrefixMachine.h"
+#include "wine/DataFolder.h"
+#include "os/ExclusiveLock.h"
+#include "os/RunningProcess.h"
+#include "wine/WinePrefixLocation.h"
+#include "wine/WinePrefixMachine.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "demo/LnkWriter.h"
-#include "platform/AtomicFile.h"
-#include "platform/MemoryRegistry.h"
-#include "platform/WineRegistryFile.h"
+#include "os/AtomicFile.h"
+#include "wine/MemoryRegistry.h"
+#include "format/WineRegistryFile.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <ctime>
 #include <system_error>
 
-#include "registry/BackupFile.h"
+#include "format/BackupFile.h"
 #include "registry/BackupOrigin.h"
 #include "registry/BackupWriter.h"
-#include "platform/ExclusiveFile.h"
-#include "platform/FileEntry.h"
-#include "platform/LocalTime.h"
+#include "os/ExclusiveFile.h"
+#include "os/FileEntry.h"
+#include "os/LocalTime.h"
 
 namespace brindle {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Registry.h"
-#include "platform/Result.h"
+#include "wine/Registry.h"
+#include "os/Result.h"
 #include "registry/JobReport.h"
 #include "registry/ProblemRecord.h"
-#include "registry/ShortcutBackupFile.h"
+#include "format/ShortcutBackupFile.h"
 
 namespace brindle {
 

@@ -1,7 +1,7 @@
 #include "registry/BackupOrigin.h"
 
-#include "platform/ExclusiveFile.h"
-#include "platform/RegularFile.h"
+#include "os/ExclusiveFile.h"
+#include "os/RegularFile.h"
 
 namespace brindle {
 

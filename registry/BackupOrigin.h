@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Result.h"
+#include "os/Result.h"
 
 namespace brindle {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "registry/KeyHandle.h"
-#include "registry/RegistryKeyPath.h"
+#include "format/RegistryKeyPath.h"
 #include "registry/RegistryValue.h"
 
 namespace brindle {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Registry.h"
-#include "registry/BackupFile.h"
+#include "wine/Registry.h"
+#include "format/BackupFile.h"
 #include "registry/ProblemRecord.h"
 
 namespace brindle {

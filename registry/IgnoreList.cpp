@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/AtomicFile.h"
-#include "platform/RegularFile.h"
+#include "os/AtomicFile.h"
+#include "os/RegularFile.h"
 #include "registry/IgnoreListText.h"
 
 namespace brindle {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "registry/ProblemRecord.h"
-#include "platform/Result.h"
+#include "os/Result.h"
 
 namespace brindle {
 

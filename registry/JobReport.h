@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Result.h"
+#include "os/Result.h"
 
 namespace brindle {
 

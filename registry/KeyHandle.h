@@ -1,7 +1,7 @@
 // Closes a registry handle when it goes out of scope.
 #pragma once
 
-#include "platform/Registry.h"
+#include "wine/Registry.h"
 
 namespace brindle {
 

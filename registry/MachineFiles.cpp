@@ -4,8 +4,8 @@
 #include <system_error>
 #include <variant>
 
-#include "platform/RegularFile.h"
-#include "platform/Unicode.h"
+#include "os/RegularFile.h"
+#include "os/Unicode.h"
 
 namespace brindle {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Machine.h"
-#include "platform/ExclusiveFile.h"
+#include "wine/Machine.h"
+#include "os/ExclusiveFile.h"
 
 namespace brindle {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ProgramView.h"
+#include "wine/ProgramView.h"
 #include "registry/RegistryValue.h"
 
 namespace brindle {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Machine.h"
+#include "wine/Machine.h"
 #include "registry/RegistryValue.h"
 
 namespace brindle {

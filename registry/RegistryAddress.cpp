@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/AsciiText.h"
+#include "os/AsciiText.h"
 #include "registry/RegistryValue.h"
 
 namespace brindle {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/Registry.h"
+#include "wine/Registry.h"
 
 namespace brindle {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "registry/RegistryAccess.h"
-#include "registry/XmlReader.h"
-#include "registry/XmlWriter.h"
+#include "format/XmlReader.h"
+#include "format/XmlWriter.h"
 
 namespace brindle {
 

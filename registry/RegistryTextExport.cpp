@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/AtomicFile.h"
+#include "os/AtomicFile.h"
 #include "registry/KeyHandle.h"
 
 namespace brindle {

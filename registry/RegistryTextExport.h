@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Registry.h"
-#include "platform/Result.h"
+#include "wine/Registry.h"
+#include "os/Result.h"
 
 namespace brindle {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Machine.h"
-#include "registry/ShortcutBackupFile.h"
+#include "wine/Machine.h"
+#include "format/ShortcutBackupFile.h"
 
 namespace brindle {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/AsciiText.h"
-#include "platform/WineRegistryFile.h"
+#include "os/AsciiText.h"
+#include "format/WineRegistryFile.h"
 #include "registry/RegistrySnapshot.h"
-#include "registry/XmlReader.h"
+#include "format/XmlReader.h"
 
 namespace brindle {
 

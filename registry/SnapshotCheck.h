@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/Result.h"
+#include "os/Result.h"
 
 namespace brindle {
 

@@ -20,11 +20,11 @@
 #include <new>
 #include <vector>
 
-#include "platform/Unicode.h"
+#include "os/Unicode.h"
 #include "registry/KeyHandle.h"
-#include "registry/RegistryKeyPath.h"
+#include "format/RegistryKeyPath.h"
 #include "registry/ValueFormat.h"
-#include "registry/XmlElement.h"
+#include "format/XmlElement.h"
 
 namespace brindle {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/AsciiText.h"
-#include "platform/Unicode.h"
+#include "os/AsciiText.h"
+#include "os/Unicode.h"
 #include "registry/SnapshotCheck.h"
 
 namespace brindle {

@@ -1,6 +1,6 @@
 #include "registry/SnapshotRestore.h"
 
-#include "registry/XmlReader.h"
+#include "format/XmlReader.h"
 
 namespace brindle {
 

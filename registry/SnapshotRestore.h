@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Machine.h"
+#include "wine/Machine.h"
 #include "registry/RegistrySnapshot.h"
 
 namespace brindle {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/AsciiText.h"
+#include "os/AsciiText.h"
 
 namespace brindle {
 

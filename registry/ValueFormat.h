@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/CodePage.h"
-#include "platform/WinTypes.h"
+#include "format/CodePage.h"
+#include "format/WinTypes.h"
 
 namespace brindle {
 

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/ExclusiveFile.h"
+#include "os/ExclusiveFile.h"
 #include "registry/BackupOrigin.h"
 #include "registry/RegistryTextExport.h"
 

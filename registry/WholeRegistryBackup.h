@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Registry.h"
-#include "platform/Result.h"
+#include "wine/Registry.h"
+#include "os/Result.h"
 #include "registry/BackupFolder.h"
 
 namespace brindle {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/AsciiText.h"
+#include "os/AsciiText.h"
 #include "registry/KeyHandle.h"
 #include "scan/PathRules.h"
 #include "scan/RegistryWalk.h"

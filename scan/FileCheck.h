@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Machine.h"
+#include "wine/Machine.h"
 
 namespace brindle {
 

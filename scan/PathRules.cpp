@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/AsciiText.h"
+#include "os/AsciiText.h"
 
 namespace brindle {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Machine.h"
+#include "wine/Machine.h"
 
 namespace brindle {
 

@@ -15,7 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/NamedEvents.h"
+#include "wine/NamedEvents.h"
 #include "registry/IgnoreList.h"
 #include "registry/KeyHandle.h"
 #include "registry/ProblemRecord.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Registry.h"
+#include "wine/Registry.h"
 
 namespace brindle {
 

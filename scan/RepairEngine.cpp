@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/AsciiText.h"
+#include "os/AsciiText.h"
 #include "registry/KeyHandle.h"
 #include "registry/RegistryAddress.h"
-#include "registry/XmlElement.h"
+#include "format/XmlElement.h"
 
 namespace brindle {
 

@@ -3,8 +3,8 @@
 
 #include <cerrno>
 
-#include "platform/AsciiText.h"
-#include "platform/RegistryView.h"
+#include "os/AsciiText.h"
+#include "wine/RegistryView.h"
 #include "registry/KeyHandle.h"
 #include "scan/RegistryWalk.h"
 

@@ -13,10 +13,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/FileSystem.h"
-#include "platform/Machine.h"
-#include "platform/NamedEvents.h"
-#include "platform/Result.h"
+#include "wine/FileSystem.h"
+#include "wine/Machine.h"
+#include "wine/NamedEvents.h"
+#include "os/Result.h"
 #include "registry/ShortcutBackup.h"
 #include "scan/ScanTypes.h"
 #include "scan/StopRequest.h"

@@ -23,7 +23,7 @@
 #include "skin/SkinEdit.h"
 #include "skin/SkinImage.h"
 #include "skin/SkinText.h"
-#include "skin/definition/SkinLines.h"
+#include "format/SkinLines.h"
 
 class QWidget;
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/RegularFile.h"
+#include "os/RegularFile.h"
 
 namespace brindle::skin {
 

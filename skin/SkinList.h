@@ -15,7 +15,7 @@
 
 class QToolButton;
 
-#include "skin/definition/SkinLines.h"
+#include "format/SkinLines.h"
 
 namespace brindle::skin {
 

@@ -12,8 +12,8 @@
 
 #include "skin/SkinElementSet.h"
 #include "skin/SkinList.h"
-#include "skin/definition/SkinIni.h"
-#include "skin/definition/SkinSections.h"
+#include "format/SkinIni.h"
+#include "format/SkinSections.h"
 
 class QWidget;
 

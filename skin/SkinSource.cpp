@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/RegularFile.h"
+#include "os/RegularFile.h"
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinImage.h"
 

@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/Result.h"
-#include "skin/definition/SkinIni.h"
+#include "os/Result.h"
+#include "format/SkinIni.h"
 
 namespace brindle::skin {
 

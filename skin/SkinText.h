@@ -17,7 +17,7 @@
 #include <string>
 
 #include "skin/SkinImage.h"
-#include "skin/definition/SkinLines.h"
+#include "format/SkinLines.h"
 
 namespace brindle::skin {
 

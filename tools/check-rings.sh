@@ -8,26 +8,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The rings, lowest first, and what each may include. A file belongs to the longest folder that
-# its path starts with (app/workflow before app). Every included header that lives in one of these
+# its path starts with. Every included header that lives in one of these
 # folders must be in the including file's list; headers from elsewhere (the system, libraries)
 # are not this script's business. A new ring or shell gets a line here and nowhere else.
 declare -A MAY_INCLUDE=(
-    [platform]="platform"
-    [registry]="platform registry"
-    [scan]="platform registry scan"
-    [app/workflow]="platform registry scan app/workflow"
+    [os]="os"
+    [format]="os format"
+    [wine]="os format wine"
+    [registry]="os format wine registry"
+    [scan]="os format wine registry scan"
+    [workflow]="os format wine registry scan workflow"
     # The shells, side by side above the core: none includes another.
-    [cli]="platform registry scan app/workflow cli"
-    [app]="platform registry scan app/workflow app skin/definition skin"
-    # The skinned controls know nothing of registries, scans or the workflow.
-    [skin]="platform skin/definition skin"
-    # The skin definition reader: no Qt, nothing of the workflow, so it can be fuzzed alone.
-    [skin/definition]="platform skin/definition"
+    [cli]="os format wine registry scan workflow cli"
+    [app]="os format wine registry scan workflow skin app"
+    # The skinned controls know nothing of Windows, registries, scans or the workflow.
+    [skin]="os format skin"
 )
 # Rings that must build without Qt.
-QT_FREE=(platform registry scan app/workflow skin/definition)
+QT_FREE=(os format wine registry scan workflow)
 
-# The ring folders, longest first, so that app/workflow is found before app.
+# The ring folders, longest first, so that a nested ring is found before the one around it.
 mapfile -t RINGS < <(printf '%s\n' "${!MAY_INCLUDE[@]}" | awk '{ print length, $0 }' | sort -rn | cut -d' ' -f2-)
 
 ring_of() {  # path relative to the top -> RING: its ring's name, or empty (no subshell: speed)

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/DataFolder.h"
+#include "wine/DataFolder.h"
 #include "registry/BackupFolder.h"
 #include "support/RegistryDump.h"
 #include "support/RunProgram.h"

@@ -15,8 +15,8 @@
 #include <sstream>
 
 #include "cli/FixCommand.h"
-#include "platform/ExclusiveLock.h"
-#include "platform/WinePrefixMachine.h"
+#include "os/ExclusiveLock.h"
+#include "wine/WinePrefixMachine.h"
 #include "registry/BackupFolder.h"
 #include "scan/RegistryLib.h"
 #include "support/OpenOrError.h"

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/WinePrefixMachine.h"
-#include "registry/BackupFile.h"
+#include "wine/WinePrefixMachine.h"
+#include "format/BackupFile.h"
 #include "registry/BackupFolder.h"
 #include "registry/BackupOrigin.h"
 #include "support/OpenOrError.h"

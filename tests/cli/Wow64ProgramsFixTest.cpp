@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/RegistryView.h"
+#include "wine/RegistryView.h"
 #include "support/FreshWinePrefix.h"
 #include "support/OpenOrError.h"
 #include "support/RegistryDump.h"

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/MemoryRegistry.h"
-#include "registry/BackupFile.h"
+#include "wine/MemoryRegistry.h"
+#include "format/BackupFile.h"
 #include "registry/BackupRestore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/CodePage.h"
-#include "platform/ShortcutReader.h"
+#include "format/CodePage.h"
+#include "format/ShortcutReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const brindle::CodePage codePage(1252);

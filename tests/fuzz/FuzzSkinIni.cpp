@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "skin/definition/SkinIni.h"
-#include "skin/definition/SkinSections.h"
+#include "format/SkinIni.h"
+#include "format/SkinSections.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/RegistryTree.h"
-#include "platform/WineRegistryFile.h"
+#include "format/RegistryTree.h"
+#include "format/WineRegistryFile.h"
 
 namespace {
 

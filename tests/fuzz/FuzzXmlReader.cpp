@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "registry/XmlReader.h"
+#include "format/XmlReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The reader takes a file name; a file in memory keeps the disk from setting the pace.

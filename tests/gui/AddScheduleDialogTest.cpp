@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "app/CAddScheduleDialog.h"
-#include "app/workflow/ScheduleCommands.h"
+#include "workflow/ScheduleCommands.h"
 #include "support/MemoryTaskScheduler.h"
 
 namespace brindle {

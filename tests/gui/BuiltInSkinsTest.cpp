@@ -16,7 +16,7 @@
 #include "skin/SkinImage.h"
 #include "skin/SkinScreenLoader.h"
 #include "skin/SkinSource.h"
-#include "skin/definition/SkinSections.h"
+#include "format/SkinSections.h"
 #include "support/BuiltInSkins.h"
 
 namespace brindle::skin {

@@ -15,9 +15,9 @@
 
 #include "app/CMainApp.h"
 #include "app/CMainDialog.h"
-#include "app/workflow/UserTexts.h"
-#include "platform/ExclusiveLock.h"
-#include "platform/WinePrefixMachine.h"
+#include "workflow/UserTexts.h"
+#include "os/ExclusiveLock.h"
+#include "wine/WinePrefixMachine.h"
 #include "registry/SettingsStore.h"
 #include "gui/support/DemoWindow.h"
 

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "app/CAddScheduleDialog.h"
-#include "app/workflow/ScheduleCommands.h"
-#include "platform/TaskScheduler.h"
+#include "workflow/ScheduleCommands.h"
+#include "os/TaskScheduler.h"
 #include "skin/BuiltInSkin.h"
 #include "support/DemoWindow.h"
 

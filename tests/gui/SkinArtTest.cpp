@@ -24,7 +24,7 @@
 #error "BRINDLE_FULL_SKIN_DIR must name the folder of the checked-in full skin"
 #endif
 
-#include "skin/definition/SkinSections.h"
+#include "format/SkinSections.h"
 
 namespace L = art::layout;
 

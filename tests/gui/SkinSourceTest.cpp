@@ -18,7 +18,7 @@
 #include "skin/BuiltInSkin.h"
 #include "skin/SkinScreenLoader.h"
 #include "skin/SkinSource.h"
-#include "skin/definition/SkinSections.h"
+#include "format/SkinSections.h"
 #include "support/TemporaryFolder.h"
 
 namespace brindle::skin {

@@ -15,9 +15,9 @@
 
 #include "app/CThreadSummary.h"
 #include "app/MainTrayIcon.h"
-#include "app/workflow/ScheduleCommands.h"
+#include "workflow/ScheduleCommands.h"
 #include "skin/BuiltInSkin.h"
-#include "app/workflow/SummaryTables.h"
+#include "workflow/SummaryTables.h"
 #include "gui/support/DemoWindow.h"
 #include "gui/support/WindowSteps.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/CMainApp.h"
 #include "app/WindowCommandLine.h"
-#include "platform/TaskJobCommand.h"
+#include "os/TaskJobCommand.h"
 
 namespace brindle {
 

@@ -21,7 +21,7 @@
 #include "skin/BuiltInSkin.h"
 #include "skin/ImageToRegion.h"
 #include "skin/SkinScreenLoader.h"
-#include "skin/definition/SkinSections.h"
+#include "format/SkinSections.h"
 #include "support/TemporaryFolder.h"
 
 namespace brindle {

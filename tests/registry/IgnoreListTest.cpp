@@ -7,7 +7,7 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/RunningProcess.h"
+#include "os/RunningProcess.h"
 #include "registry/IgnoreListText.h"
 #include "scan/RegistryLib.h"
 #include "support/TestMachine.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/RunningProcess.h"
+#include "os/RunningProcess.h"
 #include "registry/KeyHandle.h"
 #include "support/TestMachine.h"
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "registry/BackupFile.h"
+#include "format/BackupFile.h"
 #include "registry/BackupRestore.h"
 #include "registry/KeyHandle.h"
 #include "support/TestMachine.h"

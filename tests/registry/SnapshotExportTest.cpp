@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/RegistryTree.h"
-#include "platform/RunningProcess.h"
-#include "registry/XmlElement.h"
+#include "format/RegistryTree.h"
+#include "os/RunningProcess.h"
+#include "format/XmlElement.h"
 #include "scan/RegistryLib.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMachine.h"

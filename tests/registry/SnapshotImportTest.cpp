@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/RunningProcess.h"
+#include "os/RunningProcess.h"
 #include "registry/SnapshotRestore.h"
-#include "registry/XmlElement.h"
+#include "format/XmlElement.h"
 #include "scan/RegistryLib.h"
 #include "support/TestMachine.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/RunningProcess.h"
+#include "os/RunningProcess.h"
 #include "registry/ValueFormat.h"
-#include "registry/XmlElement.h"
+#include "format/XmlElement.h"
 #include "scan/RegistryLib.h"
 #include "support/TestMachine.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AtomicFile.h"
+#include "os/AtomicFile.h"
 #include "support/TestMachine.h"
 #include "support/TemporaryFolder.h"
 

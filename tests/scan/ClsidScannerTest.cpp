@@ -1,4 +1,4 @@
-#include "platform/RunningProcess.h"
+#include "os/RunningProcess.h"
 #include "scan/ScannerTestSupport.h"
 
 namespace brindle {

@@ -3,7 +3,7 @@
 // from its installation's font folder; "MS Serif" (serife.fon) it ships nowhere.
 #include <gtest/gtest.h>
 
-#include "app/workflow/ScanSession.h"
+#include "workflow/ScanSession.h"
 #include "support/FreshWinePrefix.h"
 #include "support/TemporaryFolder.h"
 

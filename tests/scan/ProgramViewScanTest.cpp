@@ -8,7 +8,7 @@
 #include <set>
 #include <tuple>
 
-#include "platform/RunningProcess.h"
+#include "os/RunningProcess.h"
 #include "scan/RegistryLib.h"
 #include "support/TestMachine.h"
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <optional>
 
-#include "platform/RunningProcess.h"
+#include "os/RunningProcess.h"
 #include "registry/KeyHandle.h"
 #include "scan/RegistryLib.h"
 #include "scan/ScannerTestSupport.h"

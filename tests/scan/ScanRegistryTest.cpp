@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/RunningProcess.h"
+#include "os/RunningProcess.h"
 #include "scan/RegistryLib.h"
 #include "support/TestMachine.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/RunningProcess.h"
+#include "os/RunningProcess.h"
 #include "scan/RegistryLib.h"
 #include "support/TestMachine.h"
 

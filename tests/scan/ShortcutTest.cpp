@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "demo/LnkWriter.h"
-#include "platform/WinePrefixMachine.h"
+#include "wine/WinePrefixMachine.h"
 #include "support/OpenOrError.h"
 #include "support/FreshWinePrefix.h"
 #include "support/RunProgram.h"

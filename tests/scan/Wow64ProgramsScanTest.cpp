@@ -10,8 +10,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/workflow/ScanSession.h"
-#include "platform/AsciiText.h"
+#include "workflow/ScanSession.h"
+#include "os/AsciiText.h"
 #include "support/FreshWinePrefix.h"
 #include "support/TemporaryFolder.h"
 

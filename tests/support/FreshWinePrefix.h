@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/WinePrefixMachine.h"
+#include "wine/WinePrefixMachine.h"
 #include "support/TemporaryFolder.h"
 
 namespace brindle::test {

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "platform/WineServer.h"
+#include "wine/WineServer.h"
 
 namespace brindle::test {
 

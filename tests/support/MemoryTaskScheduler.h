@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TaskScheduler.h"
+#include "os/TaskScheduler.h"
 
 namespace brindle::test {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ExclusiveLock.h"
-#include "platform/Result.h"
-#include "platform/WinePrefixMachine.h"
+#include "os/ExclusiveLock.h"
+#include "os/Result.h"
+#include "wine/WinePrefixMachine.h"
 
 namespace brindle::test {
 

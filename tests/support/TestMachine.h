@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/SimpleMachine.h"
+#include "wine/SimpleMachine.h"
 #include "support/TemporaryFolder.h"
 
 namespace brindle::test {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "skin/SkinSource.h"
-#include "skin/definition/SkinSections.h"
+#include "format/SkinSections.h"
 
 namespace brindle::skin::test {
 

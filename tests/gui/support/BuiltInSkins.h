@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "skin/BuiltInSkin.h"
-#include "skin/definition/SkinIni.h"
+#include "format/SkinIni.h"
 
 namespace brindle::skin::test {
 

@@ -17,8 +17,8 @@
 #include "app/CAddScheduleDialog.h"
 #include "gui/support/DemoMachineCopy.h"
 #include "support/MemoryTaskScheduler.h"
-#include "platform/ExclusiveLock.h"
-#include "platform/WinePrefixMachine.h"
+#include "os/ExclusiveLock.h"
+#include "wine/WinePrefixMachine.h"
 #include "registry/SettingsStore.h"
 
 namespace brindle::test {
