@@ -4,6 +4,7 @@
 
 #include "os/AtomicFile.h"
 #include "os/RegularFile.h"
+#include "format/RecordReader.h"
 #include "format/RegistryKeyPath.h"
 
 namespace brindle {
@@ -65,42 +66,42 @@ std::string Hex(std::uint32_t number) {
     return text;
 }
 
-// Reads one file's bytes front to back. The first fault stops it; every later read then
-// fails too, so callers check once at the end of each loop.
+// Reads one file's records front to back; the first fault stops it.
 class BackupDecoder {
 public:
-    BackupDecoder(std::string_view bytes, std::string_view fileName) : m_bytes(bytes), m_fileName(fileName) {}
+    BackupDecoder(std::string_view bytes, std::string_view fileName)
+        : m_bytes(bytes), m_fileName(fileName), m_reader(bytes, fileName, "the file ends inside a record,") {}
 
     DecodedBackup decode() {
         if (IsTextExport(m_bytes)) {
-            fail("the file is a text export of the registry editor, not a binary backup; it cannot be restored");
-            return Error(std::move(m_error));
+            return Error(std::string(m_fileName) +
+                         ": the file is a text export of the registry editor, not a binary backup; it cannot be restored");
         }
         std::vector<BackupRecord> records;
-        while (m_offset < m_bytes.size() && m_error.empty()) {
+        while (!m_reader.atEnd() && !m_reader.failed()) {
             BackupRecord record;
             if (readRecord(record)) records.push_back(std::move(record));
         }
-        if (!m_error.empty()) return Error(std::move(m_error));
+        if (m_reader.failed()) return Error(m_reader.takeError());
         return records;
     }
 
 private:
     bool readRecord(BackupRecord& record) {
-        const std::size_t start = m_offset;
+        const std::size_t start = m_reader.offset();
         std::uint32_t root = 0;
-        if (!readU32(root, "the root of a key record")) return false;
+        if (!m_reader.u32(root, "the root of a key record")) return false;
         if (std::find(kBackupRoots.begin(), kBackupRoots.end(), root) == kBackupRoots.end()) {
-            return failAt(start, "root " + Hex(root) + " is not one of the four predefined roots a backup holds");
+            return m_reader.failAt(start, "root " + Hex(root) + " is not one of the four predefined roots a backup holds");
         }
         record.root = root;
-        if (!readText(record.path, kMaxBackupKeyPathBytes, "key path")) return false;
+        if (!m_reader.text(record.path, kMaxBackupKeyPathBytes, "key path")) return false;
         if (!checkNoNul(record.path, "key path")) return false;
         const std::size_t levels = BackupKeyLevels(record.root, record.path);
         if (levels > kMaxBackupKeyDepth) {
-            return failAt(start, "the key " + BackupRootName(record.root) + "\\" + record.path.substr(0, 60) +
-                                     "... lies " + std::to_string(levels) + " levels deep, deeper than the " +
-                                     std::to_string(kMaxBackupKeyDepth) + " the registry files hold");
+            return m_reader.failAt(start, "the key " + BackupRootName(record.root) + "\\" + record.path.substr(0, 60) +
+                                              "... lies " + std::to_string(levels) + " levels deep, deeper than the " +
+                                              std::to_string(kMaxBackupKeyDepth) + " the registry files hold");
         }
         return readKeyContent(record.content, levels);
     }
@@ -108,29 +109,30 @@ private:
     // depth: how deep the key whose content this is lies in its registry file.
     bool readKeyContent(BackupKeyContent& content, std::size_t depth) {
         std::uint32_t valueCount = 0;
-        if (!readU32(valueCount, "a value count")) return false;
+        if (!m_reader.u32(valueCount, "a value count")) return false;
         // No reservation by count: a count is only as good as the bytes behind it.
         for (std::uint32_t index = 0; index < valueCount; ++index) {
             BackupValue value;
-            if (!readText(value.name, kMaxBackupValueNameBytes, "value name")) return false;
+            if (!m_reader.text(value.name, kMaxBackupValueNameBytes, "value name")) return false;
             if (!checkNoNul(value.name, "value name")) return false;
-            if (!readU32(value.type, "a value type")) return false;
-            if (!readText(value.data, kMaxBackupValueDataBytes, "value data")) return false;
+            if (!m_reader.u32(value.type, "a value type")) return false;
+            if (!m_reader.text(value.data, kMaxBackupValueDataBytes, "value data")) return false;
             content.values.push_back(std::move(value));
         }
         std::uint32_t subKeyCount = 0;
-        if (!readU32(subKeyCount, "a sub-key count")) return false;
+        if (!m_reader.u32(subKeyCount, "a sub-key count")) return false;
         if (subKeyCount != 0 && depth >= kMaxBackupKeyDepth) {
-            return failAt(m_offset - 4, "sub-keys nested deeper than the " + std::to_string(kMaxBackupKeyDepth) +
-                                            " levels the registry files hold");
+            return m_reader.failAt(m_reader.offset() - 4, "sub-keys nested deeper than the " +
+                                                              std::to_string(kMaxBackupKeyDepth) +
+                                                              " levels the registry files hold");
         }
         for (std::uint32_t index = 0; index < subKeyCount; ++index) {
             BackupSubKey subKey;
-            const std::size_t nameOffset = m_offset;
-            if (!readText(subKey.name, kMaxBackupSubKeyNameBytes, "sub-key name")) return false;
-            if (subKey.name.empty()) return failAt(nameOffset, "a sub-key name is empty");
+            const std::size_t nameOffset = m_reader.offset();
+            if (!m_reader.text(subKey.name, kMaxBackupSubKeyNameBytes, "sub-key name")) return false;
+            if (subKey.name.empty()) return m_reader.failAt(nameOffset, "a sub-key name is empty");
             if (subKey.name.find('\\') != std::string::npos)
-                return failAt(nameOffset, "sub-key name \"" + subKey.name + "\" contains a backslash");
+                return m_reader.failAt(nameOffset, "sub-key name \"" + subKey.name + "\" contains a backslash");
             if (!checkNoNul(subKey.name, "sub-key name")) return false;
             if (!readKeyContent(subKey.content, depth + 1)) return false;
             content.subKeys.push_back(std::move(subKey));
@@ -138,53 +140,17 @@ private:
         return true;
     }
 
-    bool readU32(std::uint32_t& number, std::string_view what) {
-        if (m_bytes.size() - m_offset < 4) {
-            return failAt(m_offset, "the file ends inside a record, where " + std::string(what) + " (4 bytes) was due");
-        }
-        number = 0;
-        for (int i = 3; i >= 0; --i) number = (number << 8) | static_cast<unsigned char>(m_bytes[m_offset + i]);
-        m_offset += 4;
-        return true;
-    }
-
-    bool readText(std::string& text, std::uint32_t limit, std::string_view what) {
-        const std::size_t lengthOffset = m_offset;
-        std::uint32_t length = 0;
-        if (!readU32(length, "the length of a " + std::string(what))) return false;
-        if (length > limit) {
-            return failAt(lengthOffset, std::string(what) + " length " + std::to_string(length) +
-                                            " exceeds the limit of " + std::to_string(limit) + " bytes");
-        }
-        if (m_bytes.size() - m_offset < length) {
-            return failAt(m_offset, "the file ends inside a " + std::string(what) + " of " + std::to_string(length) +
-                                        " bytes (" + std::to_string(m_bytes.size() - m_offset) + " left)");
-        }
-        text.assign(m_bytes.substr(m_offset, length));
-        m_offset += length;
-        return true;
-    }
-
     // Names reach the registry as C strings, where a NUL would silently cut them short
-    // and write under another name.
+    // and write under another name. Called right after the text was read.
     bool checkNoNul(std::string_view text, std::string_view what) {
         const auto nul = text.find('\0');
         if (nul == std::string_view::npos) return true;
-        return failAt(m_offset - text.size() + nul, std::string(what) + " contains a NUL byte");
+        return m_reader.failAt(m_reader.offset() - text.size() + nul, std::string(what) + " contains a NUL byte");
     }
-
-    bool failAt(std::size_t offset, const std::string& message) {
-        if (m_error.empty()) m_error = std::string(m_fileName) + ": byte offset " + std::to_string(offset) + ": " + message;
-        m_offset = m_bytes.size();
-        return false;
-    }
-
-    void fail(const std::string& message) { m_error = std::string(m_fileName) + ": " + message; }
 
     std::string_view m_bytes;
     std::string_view m_fileName;
-    std::size_t m_offset = 0;
-    std::string m_error;
+    RecordReader m_reader;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "format/ByteReader.h"
 #include "os/Unicode.h"
 
 namespace brindle {
@@ -40,14 +41,6 @@ constexpr std::uint32_t kIsUnicode = 1u << 7;
 constexpr std::uint32_t kMinimumLinkInfoBytes = 0x1C;
 constexpr std::uint32_t kTerminalBlockLimit = 4;
 
-std::uint32_t ReadU16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8;
-}
-
-std::uint32_t ReadU32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return ReadU16(bytes, at) | ReadU16(bytes, at + 2) << 16;
-}
-
 std::string Hex(std::size_t value) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%zX", value);
@@ -57,44 +50,47 @@ std::string Hex(std::size_t value) {
 // Empty when every declared size fits in the file; otherwise what does not.
 std::string CheckLayout(const std::vector<std::uint8_t>& bytes) {
     const std::size_t size = bytes.size();
+    ByteReader reader(std::string_view(reinterpret_cast<const char*>(bytes.data()), size));
     if (size < kHeaderBytes) return std::to_string(size) + " bytes, fewer than a shortcut's header";
-    if (ReadU32(bytes, 0) != kHeaderBytes) return "header size " + Hex(ReadU32(bytes, 0)) + " instead of 0x4C";
-    if (std::memcmp(bytes.data() + 4, kLinkClsid, sizeof kLinkClsid) != 0) return "not a shell link (class id)";
-    const std::uint32_t flags = ReadU32(bytes, kLinkFlagsOffset);
-    std::size_t at = kHeaderBytes;
+    const std::uint32_t headerSize = *reader.u32();
+    if (headerSize != kHeaderBytes) return "header size " + Hex(headerSize) + " instead of 0x4C";
+    if (!reader.lookingAt(std::string_view(reinterpret_cast<const char*>(kLinkClsid), sizeof kLinkClsid)))
+        return "not a shell link (class id)";
+    reader.skip(kLinkFlagsOffset - reader.offset());
+    const std::uint32_t flags = *reader.u32();
+    reader.skip(kHeaderBytes - reader.offset());
 
+    // A block of `length` bytes, counting its own size field of fieldBytes, starts here.
     const auto claim = [&](const char* what, std::size_t fieldBytes, std::size_t length) -> std::string {
-        if (length < fieldBytes || length > size - at)
+        const std::size_t at = reader.offset();
+        if (length < fieldBytes || !reader.skip(length))
             return std::string(what) + " of " + std::to_string(length) + " bytes at " + Hex(at) +
                    " does not fit in the file of " + std::to_string(size) + " bytes";
-        at += length;
         return {};
     };
-    const auto field = [&](const char* what, std::size_t fieldBytes) -> std::string {
-        if (size - at < fieldBytes) return std::string(what) + " size at " + Hex(at) + " lies past the end";
-        return {};
-    };
+    const auto pastTheEnd = [&](const char* what) { return std::string(what) + " size at " + Hex(reader.offset()) + " lies past the end"; };
 
     if (flags & kHasLinkTargetIdList) {
-        if (auto error = field("item id list", 2); !error.empty()) return error;
-        if (auto error = claim("item id list", 2, 2 + ReadU16(bytes, at)); !error.empty()) return error;
+        const auto listBytes = reader.peekU16();
+        if (!listBytes) return pastTheEnd("item id list");
+        if (auto error = claim("item id list", 2, 2 + *listBytes); !error.empty()) return error;
     }
     if (flags & kHasLinkInfo) {
-        if (auto error = field("LinkInfo", 4); !error.empty()) return error;
-        const std::uint32_t length = ReadU32(bytes, at);
-        if (length < kMinimumLinkInfoBytes) return "LinkInfo of " + std::to_string(length) + " bytes at " + Hex(at);
-        if (auto error = claim("LinkInfo", 4, length); !error.empty()) return error;
+        const auto length = reader.peekU32();
+        if (!length) return pastTheEnd("LinkInfo");
+        if (*length < kMinimumLinkInfoBytes) return "LinkInfo of " + std::to_string(*length) + " bytes at " + Hex(reader.offset());
+        if (auto error = claim("LinkInfo", 4, *length); !error.empty()) return error;
     }
     const std::size_t characterBytes = (flags & kIsUnicode) ? 2 : 1;
     for (int i = 0; i < kStringCount; ++i) {
         if (!(flags & (kFirstStringFlag << i))) continue;
-        if (auto error = field("string", 2); !error.empty()) return error;
-        if (auto error = claim("string", 2, 2 + ReadU16(bytes, at) * characterBytes); !error.empty()) return error;
+        const auto characters = reader.peekU16();
+        if (!characters) return pastTheEnd("string");
+        if (auto error = claim("string", 2, 2 + *characters * characterBytes); !error.empty()) return error;
     }
-    while (size - at >= 4) {
-        const std::uint32_t length = ReadU32(bytes, at);
-        if (length < kTerminalBlockLimit) break;
-        if (auto error = claim("extra data block", 4, length); !error.empty()) return error;
+    while (const auto length = reader.peekU32()) {
+        if (*length < kTerminalBlockLimit) break;
+        if (auto error = claim("extra data block", 4, *length); !error.empty()) return error;
     }
     return {};
 }
@@ -241,11 +237,8 @@ private:
 
 // --- Reading -----------------------------------------------------------------------
 
-ShortcutTarget Unreadable(const std::filesystem::path& hostPath, const std::string& why) {
-    ShortcutTarget target;
-    target.status = ShortcutTarget::Status::Unreadable;
-    target.error = hostPath.string() + ": " + why;
-    return target;
+Error Unreadable(const std::filesystem::path& hostPath, const std::string& why) {
+    return Error::In(hostPath.string(), why);
 }
 
 std::string TooLarge(std::uintmax_t size) {
@@ -344,10 +337,9 @@ ShortcutTarget DecodeShortcut(const std::vector<std::uint8_t>& bytes, const std:
     std::size_t utf8Size = 0;
     const int hasPath = liblnk_file_get_utf8_local_path_size(file.get(), &utf8Size, error.out());
     if (hasPath < 0) return Unreadable(hostPath, "local path: " + error.text());
-    ShortcutTarget target;
-    target.status = ShortcutTarget::Status::NoLocalPath;
+    const ShortcutTarget noLocalPath = std::optional<std::string>();
     // The size counts the NUL; a size of 1 is an empty path, which points nowhere.
-    if (hasPath == 0 || utf8Size <= 1) return target;
+    if (hasPath == 0 || utf8Size <= 1) return noLocalPath;
     // Each byte of the file gives at most three of UTF-8.
     if (utf8Size > bytes.size() * 3 + 1)
         return Unreadable(hostPath, "local path of " + std::to_string(utf8Size) + " bytes in a file of " +
@@ -358,11 +350,8 @@ ShortcutTarget DecodeShortcut(const std::vector<std::uint8_t>& bytes, const std:
         return Unreadable(hostPath, "local path: " + error.text());
     const auto* text = reinterpret_cast<const char*>(utf8.data());
     const std::string_view path(text, strnlen(text, utf8.size()));
-    if (path.empty()) return target;
-
-    target.status = ShortcutTarget::Status::Found;
-    target.path = codePage.toAnsi(Utf8ToUtf16(path));
-    return target;
+    if (path.empty()) return noLocalPath;
+    return std::optional<std::string>(codePage.toAnsi(Utf8ToUtf16(path)));
 }
 
 }  // namespace brindle

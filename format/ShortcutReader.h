@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "format/CodePage.h"
+#include "os/Result.h"
 
 namespace brindle {
 
@@ -16,16 +17,11 @@ namespace brindle {
 // before it is opened rather than handed to the parser.
 inline constexpr std::uintmax_t kMaxShortcutFileBytes = 16u * 1024u * 1024u;
 
-struct ShortcutTarget {
-    enum class Status {
-        Found,        // path holds the target
-        NoLocalPath,  // a valid shortcut without a local target (no LinkInfo, network only)
-        Unreadable,   // not a shortcut, damaged, too large, or not a file; error says why
-    };
-    Status status = Status::Unreadable;
-    std::string path;   // in the ANSI code page; a character the page lacks is '?'
-    std::string error;  // names the file and what was wrong with it
-};
+// The local path a shortcut names, in the ANSI code page (a character the page lacks is
+// '?'); nothing for a valid shortcut without a local target (no LinkInfo, network only).
+// The error names the file and what was wrong with it: not a shortcut, damaged, too
+// large, or not a file.
+using ShortcutTarget = Result<std::optional<std::string>>;
 
 // liblnk decodes the 8-bit strings of a shortcut with the code page given here; the
 // Windows ANSI pages it knows are passed through, others give nothing (liblnk then keeps

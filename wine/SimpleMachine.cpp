@@ -40,8 +40,8 @@ std::optional<std::string> SimpleMachine::ReadShortcutTarget(const char* windows
     const auto hostPath = m_files.resolve(windowsPath);
     if (!hostPath) return std::nullopt;
     ShortcutTarget target = ReadShortcutFile(*hostPath, m_codePage);
-    if (target.status != ShortcutTarget::Status::Found) return std::nullopt;
-    return std::move(target.path);
+    if (!target) return std::nullopt;
+    return std::move(target).value();
 }
 
 PathProbe SimpleMachine::ProbeWineFont(std::string_view fileName) {

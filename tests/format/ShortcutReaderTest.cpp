@@ -17,16 +17,12 @@ namespace brindle {
 namespace {
 
 namespace fs = std::filesystem;
-using Status = ShortcutTarget::Status;
-
 std::string Describe(const ShortcutTarget& target) {
-    switch (target.status) {
-        case Status::Found: return "found " + target.path;
-        case Status::NoLocalPath: return "no local path";
-        case Status::Unreadable: return "unreadable";
-    }
-    return "?";
+    if (!target) return "unreadable";
+    return target.value() ? "found " + *target.value() : "no local path";
 }
+
+bool Found(const ShortcutTarget& target) { return target && target.value(); }
 
 class ShortcutReaderTest : public ::testing::Test {
 protected:
@@ -71,8 +67,7 @@ TEST_F(ShortcutReaderTest, JoinsTheCommonPathSuffix) {
 
 TEST_F(ShortcutReaderTest, AShortcutWithoutLinkInfoHasNoLocalPath) {
     const auto target = read(MakeShortcutBytesWithoutTarget());
-    EXPECT_EQ(Status::NoLocalPath, target.status);
-    EXPECT_EQ("", target.path);
+    EXPECT_EQ("no local path", Describe(target));
     EXPECT_EQ("no local path", Describe(read(MakeShortcutBytes(""))));
 }
 
@@ -114,11 +109,11 @@ TEST_F(ShortcutReaderTest, TruncatedFilesNeverGiveAWrongPath) {
     const std::string whole = MakeShortcutBytes(target, options);
     for (std::size_t length = 0; length < whole.size(); ++length) {
         const auto result = read(whole.substr(0, length));
-        if (result.status == Status::Found) {
-            EXPECT_EQ(target, result.path) << "cut at " << length;
+        if (Found(result)) {
+            EXPECT_EQ(target, *result.value()) << "cut at " << length;
         } else {
-            EXPECT_EQ(Status::Unreadable, result.status) << "cut at " << length;
-            EXPECT_NE(std::string::npos, result.error.find("probe.lnk")) << "cut at " << length;
+            ASSERT_FALSE(result) << "cut at " << length << ": " << Describe(result);
+            EXPECT_NE(std::string::npos, result.message().find("probe.lnk")) << "cut at " << length;
         }
     }
 }
@@ -140,10 +135,10 @@ TEST_F(ShortcutReaderTest, RefusesWhatIsNoShortcut) {
     };
     for (const auto& row : rows) {
         const auto result = read(row.bytes);
-        EXPECT_NE(Status::Found, result.status) << row.name;
+        EXPECT_FALSE(Found(result)) << row.name;
     }
-    EXPECT_EQ(Status::Unreadable, read("").status);
-    EXPECT_EQ(Status::Unreadable, read(garbage).status);
+    EXPECT_FALSE(read(""));
+    EXPECT_FALSE(read(garbage));
 }
 
 // liblnk reserves what a size field claims before it reads it; a claim larger than the
@@ -180,8 +175,8 @@ TEST_F(ShortcutReaderTest, RefusesSizesThatDoNotFitTheFile) {
     };
     for (const auto& row : rows) {
         const auto result = read(row.bytes);
-        EXPECT_EQ(Status::Unreadable, result.status) << row.name;
-        EXPECT_NE(std::string::npos, result.error.find(row.error)) << row.name << ": " << result.error;
+        EXPECT_FALSE(result) << row.name;
+        EXPECT_NE(std::string::npos, result.message().find(row.error)) << row.name << ": " << result.message();
     }
 }
 
@@ -189,8 +184,8 @@ TEST_F(ShortcutReaderTest, RefusesHugeFilesWithoutReadingThem) {
     const auto path = write("huge.lnk", MakeShortcutBytes("C:\\x.exe"));
     ASSERT_EQ(0, truncate(path.c_str(), static_cast<off_t>(kMaxShortcutFileBytes + 1)));
     const auto result = ReadShortcutFile(path, CodePage(1252));
-    EXPECT_EQ(Status::Unreadable, result.status);
-    EXPECT_NE(std::string::npos, result.error.find(std::to_string(kMaxShortcutFileBytes + 1))) << result.error;
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string::npos, result.message().find(std::to_string(kMaxShortcutFileBytes + 1))) << result.message();
 
     // At the limit it is read: the trailing zeros are padding after the terminal block.
     ASSERT_EQ(0, truncate(path.c_str(), static_cast<off_t>(kMaxShortcutFileBytes)));
@@ -199,14 +194,14 @@ TEST_F(ShortcutReaderTest, RefusesHugeFilesWithoutReadingThem) {
 
 TEST_F(ShortcutReaderTest, RefusesWhatIsNotARegularFile) {
     const auto folder = m_folder.makeFolder("folder.lnk");
-    EXPECT_EQ(Status::Unreadable, ReadShortcutFile(folder, CodePage(1252)).status);
+    EXPECT_FALSE(ReadShortcutFile(folder, CodePage(1252)));
     // A FIFO would block the first read for ever.
     const auto fifo = m_folder.path() / "fifo.lnk";
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
-    EXPECT_EQ(Status::Unreadable, ReadShortcutFile(fifo, CodePage(1252)).status);
+    EXPECT_FALSE(ReadShortcutFile(fifo, CodePage(1252)));
     const auto missing = ReadShortcutFile(m_folder.path() / "missing.lnk", CodePage(1252));
-    EXPECT_EQ(Status::Unreadable, missing.status);
-    EXPECT_NE(std::string::npos, missing.error.find("missing.lnk")) << missing.error;
+    EXPECT_FALSE(missing);
+    EXPECT_NE(std::string::npos, missing.message().find("missing.lnk")) << missing.message();
 }
 
 // Damaged shortcuts are what a scan of a real disk meets; none may crash the reader.
@@ -226,7 +221,7 @@ TEST_F(ShortcutReaderTest, SurvivesDamagedShortcuts) {
             damaged[at] = static_cast<char>(random() % 3 == 0 ? 0xFF : random());
         }
         const auto result = read(damaged);
-        if (result.status == Status::Found) ++found;
+        if (Found(result)) ++found;
     }
     // Damage outside the header and LinkInfo leaves the path readable.
     EXPECT_GT(found, 0);
