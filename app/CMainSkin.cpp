@@ -1,4 +1,5 @@
 #include "app/CMainSkin.h"
+#include "os/AsciiText.h"
 
 #include "app/CentredMessageBox.h"
 
@@ -110,7 +111,7 @@ void CMainSkin::caution(const std::string& caption, const std::string& text) {
 }
 
 std::string Sentence(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    if (!text.empty()) text[0] = ToUpperAscii(text[0]);
     return text;
 }
 

@@ -1,4 +1,5 @@
 #include "format/SkinIniText.h"
+#include "os/AsciiText.h"
 
 #include "os/Unicode.h"
 
@@ -9,7 +10,7 @@ std::string FoldSkinName(std::string_view name) {
     for (char& c : folded) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            c = ToUpperAscii(c);
             continue;
         }
         // Latin-1 letters; a fold that leaves the byte range (U+00FF to U+0178) does not apply.

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "format/WineRegistryText.h"
+#include "os/Unicode.h"
 
 namespace brindle {
 
@@ -378,7 +379,7 @@ private:
             }
         }
         if (!duplicate && !m_key->values.empty()) duplicate = m_key->values.find(m_name) != nullptr;
-        if (duplicate) return fail("duplicate value name \"" + WineTextToUtf8(m_name) + "\" in value line");
+        if (duplicate) return fail("duplicate value name \"" + Utf16ToUtf8(m_name) + "\" in value line");
         return true;
     }
 

@@ -52,7 +52,4 @@ WineUnescapeError ParseWineEscaped(std::string_view line, std::size_t& pos, char
 // case instead, which puts "_x" after "abc" where Wine puts it before.
 int CompareWineNames(std::u16string_view a, std::u16string_view b);
 
-// For messages: a name or string as UTF-8 (lone surrogates become U+FFFD).
-std::string WineTextToUtf8(std::u16string_view text);
-
 }  // namespace brindle

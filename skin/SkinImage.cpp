@@ -1,4 +1,5 @@
 #include "skin/SkinImage.h"
+#include "os/AsciiText.h"
 
 #include "skin/BuiltInSkin.h"
 
@@ -77,9 +78,7 @@ std::string EmbeddedImageName(std::string_view path) {
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos) name.resize(dot);
     // Resource names are plain ASCII; other bytes pass unchanged.
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return name;
+    return ToUpperAscii(name);
 }
 
 std::filesystem::path SkinImageFilePath(const std::filesystem::path& path) {

@@ -1,8 +1,8 @@
 #include "skin/SkinScreenLoader.h"
+#include "os/AsciiText.h"
 
 #include <QWidget>
 
-#include <cctype>
 
 #include "skin/SkinSource.h"
 
@@ -16,9 +16,7 @@ constexpr const char* kPanelWithoutEdits = "SUBMAIN_ADVANCED";
 }  // namespace
 
 std::string PanelSectionPrefix(const std::string& name) {
-    std::string prefix = name;
-    for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return prefix;
+    return ToUpperAscii(name);
 }
 
 ScreenSections PanelSections(const std::string& name) {

@@ -1,7 +1,7 @@
 #include "wine/HostToWindowsPath.h"
+#include "os/AsciiText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 #include <system_error>
 
@@ -40,8 +40,7 @@ std::string WhyNotAWindowsName(const std::string& name) {
     // A device name stays a device whatever extension follows it.
     std::string stem = name.substr(0, name.find('.'));
     while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-    std::transform(stem.begin(), stem.end(), stem.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    stem = ToUpperAscii(stem);
     const bool numbered = stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
                           stem[3] >= '1' && stem[3] <= '9';
     if (numbered || stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")

@@ -1,4 +1,5 @@
 #include "wine/WindowsPath.h"
+#include "os/AsciiText.h"
 
 namespace brindle {
 
@@ -8,7 +9,6 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-char UpperDrive(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool HasDrivePrefix(std::string_view text) { return text.size() >= 2 && text[1] == ':'; }
 
@@ -81,7 +81,7 @@ std::optional<WindowsPath> ParseWindowsPath(std::string_view path, std::string_v
     WindowsPath result;
     if (HasDrivePrefix(path)) {
         if (!IsDriveLetter(path[0])) return std::nullopt;
-        result.drive = UpperDrive(path[0]);
+        result.drive = ToUpperAscii(path[0]);
         // "X:rest" would be relative to a per-drive current directory that we do not
         // keep; we read it from the drive's root.
         if (!AppendSegments(path.substr(2), result)) return std::nullopt;

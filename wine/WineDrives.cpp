@@ -1,7 +1,7 @@
 #include "wine/WineDrives.h"
+#include "os/AsciiText.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <system_error>
 
@@ -13,16 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::optional<WineDriveType> ConfiguredType(char letter, const std::map<char, std::string>& typeSettings) {
     auto it = typeSettings.find(letter);
-    if (it == typeSettings.end()) it = typeSettings.find(static_cast<char>(std::tolower(letter)));
+    if (it == typeSettings.end()) it = typeSettings.find(ToLowerAscii(letter));
     if (it == typeSettings.end()) return std::nullopt;
-    const std::string setting = Lowered(it->second);
+    const std::string setting = ToLowerAscii(it->second);
     if (setting == "hd") return WineDriveType::Fixed;
     if (setting == "floppy") return WineDriveType::Removable;
     if (setting == "cdrom") return WineDriveType::CdRom;
@@ -65,7 +60,7 @@ std::vector<WineDrive> ReadWineDrives(const fs::path& prefix, const std::map<cha
         if (name.size() != 2 || name[1] != ':' || name[0] < 'a' || name[0] > 'z') continue;
 
         WineDrive drive;
-        drive.letter = static_cast<char>(name[0] - 'a' + 'A');
+        drive.letter = ToUpperAscii(name[0]);
         std::error_code linkError;
         const fs::path linkText = fs::read_symlink(it->path(), linkError);
         drive.target = linkError ? it->path() : (dosdevices / linkText).lexically_normal();

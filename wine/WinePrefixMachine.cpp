@@ -1,10 +1,10 @@
 #include "wine/WinePrefixMachine.h"
+#include "os/AsciiText.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -99,8 +99,7 @@ std::vector<NamedString> StringValues(Registry& registry, HKEY root, const char*
 
 // GetVersion() words for Wine's version names; only the legacy bit matters to the scan.
 DWORD VersionFromWineName(const std::string& name) {
-    std::string lower;
-    for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    const std::string lower = ToLowerAscii(name);
     if (lower == "win95") return 0xC3B60004;
     if (lower == "win98") return kVersionWindows98;
     if (lower == "winme") return 0xC0005A04;
@@ -115,11 +114,7 @@ DWORD VersionFromWineName(const std::string& name) {
 }
 
 bool IsPathVariable(const std::string& name) {
-    if (name.size() != 4) return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (std::toupper(static_cast<unsigned char>(name[i])) != "PATH"[i]) return false;
-    }
-    return true;
+    return EqualsIgnoreAsciiCase(name, "PATH");
 }
 
 std::string HostUserName() {

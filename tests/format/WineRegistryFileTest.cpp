@@ -1,3 +1,4 @@
+#include "os/Unicode.h"
 #include "format/WineRegistryFile.h"
 
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST(WineRegistryTextTest, EscapesAsWineWrites) {
     for (const Case& c : cases) {
         std::string out = "prefix:";
         const std::size_t count = AppendWineEscaped(out, c.text, c.quoting);
-        EXPECT_EQ(out, "prefix:" + c.written) << WineTextToUtf8(c.text);
+        EXPECT_EQ(out, "prefix:" + c.written) << Utf16ToUtf8(c.text);
         EXPECT_EQ(count, c.written.size());
     }
 }
@@ -268,9 +269,9 @@ TEST(WineRegistryFileTest, ReadsWhatWineWroteForEachCase) {
     };
     for (const Case& c : cases) {
         const RegistryValueData* value = values->values.find(c.name);
-        ASSERT_NE(value, nullptr) << WineTextToUtf8(c.name);
-        EXPECT_EQ(value->type, c.type) << WineTextToUtf8(c.name);
-        EXPECT_EQ(value->data, c.data) << WineTextToUtf8(c.name);
+        ASSERT_NE(value, nullptr) << Utf16ToUtf8(c.name);
+        EXPECT_EQ(value->type, c.type) << Utf16ToUtf8(c.name);
+        EXPECT_EQ(value->data, c.data) << Utf16ToUtf8(c.name);
     }
     const RegistryValueData* longBinary = values->values.find(u"binlong");
     ASSERT_NE(longBinary, nullptr);
