@@ -195,9 +195,11 @@ std::vector<fs::path> ListBackups(const fs::path& folder) {
     for (const FolderEntry& entry : entries.value()) {
         if (!HasRegExtension(entry.path)) continue;
         // A link to a regular file counts, as the restore reads a backup through its links.
-        if (entry.kind != EntryKind::RegularFile) {
+        if (entry.kind == EntryKind::SymbolicLink) {
             const auto target = LookAtFile(entry.path, FinalLink::Follow);
-            if (entry.kind != EntryKind::SymbolicLink || !target || target->kind != EntryKind::RegularFile) continue;
+            if (!target || target->kind != EntryKind::RegularFile) continue;
+        } else if (entry.kind != EntryKind::RegularFile) {
+            continue;
         }
         const auto stamp = FileCreationTime(entry.path);
         if (stamp) found.emplace_back(*stamp, entry.path);
