@@ -2,27 +2,20 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
 #include <QtGlobal>
+
+#include <filesystem>
+
+#include "os/ProgramSearch.h"
 
 #ifndef BRINDLE_SUPPORT_URL
 #error "BRINDLE_SUPPORT_URL must be defined by the build (the support page's address)"
 #endif
 
 namespace brindle {
-
-namespace {
-
-// isFile() follows links, so a link to the program counts; a folder of that name does not.
-bool IsExecutableFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
-}
-
-}  // namespace
 
 bool OpenSupportPage() {
     const QUrl url(QStringLiteral(BRINDLE_SUPPORT_URL), QUrl::StrictMode);
@@ -35,19 +28,12 @@ bool OpenSupportPage() {
 }
 
 std::optional<QString> FindLiveUpdateProgram(const QString& currentDirectory, const QString& searchPath) {
-    const QString name = QString::fromLatin1(kLiveUpdateProgramName);
-    const QDir current(currentDirectory);
-    const QString inCurrent = current.filePath(name);
-    if (IsExecutableFile(inCurrent)) return QDir::cleanPath(inCurrent);
-    if (searchPath.isEmpty()) return std::nullopt;
-
-    for (const QString& folder : searchPath.split(QLatin1Char(':'), Qt::KeepEmptyParts)) {
-        // filePath() keeps an absolute folder as it is and puts a relative one (the empty
-        // one included) under the current directory.
-        const QString candidate = QDir(current.filePath(folder)).filePath(name);
-        if (IsExecutableFile(candidate)) return QDir::cleanPath(candidate);
-    }
-    return std::nullopt;
+    // The live update program sits beside Brindle where it was unpacked, so the current
+    // directory and the entries relative to it count.
+    const ProgramSearch search{searchPath.toStdString(), std::filesystem::path(currentDirectory.toStdString())};
+    const auto found = FindProgram(kLiveUpdateProgramName, search);
+    if (!found) return std::nullopt;
+    return QDir::cleanPath(QString::fromStdString(found->string()));
 }
 
 bool StartDetachedProgram(const QString& program, const QString& workingDirectory) {

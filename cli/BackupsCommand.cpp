@@ -1,10 +1,12 @@
 #include "cli/BackupsCommand.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "cli/ScanReport.h"
 #include "format/CodePage.h"
+#include "os/HostFiles.h"
+#include "os/RegularFile.h"
 #include "registry/BackupFolder.h"
 #include "format/ShortcutBackupFile.h"
 
@@ -15,18 +17,18 @@ namespace {
 // Text exports of the whole registry share the folder and the name pattern; the restore
 // refuses them, so the list says which is which.
 const char* KindOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::string reason;
+    std::FILE* in = OpenRegularFileStream(file, reason);
     char head[8] = {};
-    in.read(head, sizeof head);
-    return std::string_view(head, static_cast<std::size_t>(in.gcount())) == "REGEDIT4" ? "text export"
-                                                                                        : "backup";
+    const std::size_t read = in != nullptr ? std::fread(head, 1, sizeof head, in) : 0;
+    if (in != nullptr) std::fclose(in);
+    return std::string_view(head, read) == "REGEDIT4" ? "text export" : "backup";
 }
 
 // Shortcut paths are in the prefix's code page, which this command does not open; the
 // default one is right for nearly every prefix, and a wrong one only misprints a name.
 void PrintShortcutBackup(const std::filesystem::path& file, std::ostream& out) {
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return;
+    if (!EntryExists(file)) return;
     const DecodedShortcutBackup backup = ReadShortcutBackupFile(file);
     if (!backup.ok()) {
         out << "    " << file.filename().string() << "  damaged: " << backup.message() << "\n";
@@ -51,9 +53,9 @@ int RunBackupsCommand(const std::filesystem::path& workFolder, std::ostream& out
     }
     out << "Registry backups in " << folder.string() << ", newest first:\n";
     for (const auto& file : backups) {
-        std::error_code error;
-        const auto size = std::filesystem::file_size(file, error);
-        out << "  " << file.filename().string() << "  " << (error ? 0 : size) << " bytes  " << KindOf(file) << "\n";
+        const auto facts = LookAtFile(file, FinalLink::Follow);
+        out << "  " << file.filename().string() << "  " << (facts ? facts->size : 0) << " bytes  " << KindOf(file)
+            << "\n";
         PrintShortcutBackup(ShortcutBackupPathFor(file), out);
     }
     return 0;

@@ -1,8 +1,6 @@
 // brindle-cli: Brindle's jobs for terminals and scripts.
 #include <CLI/CLI.hpp>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
 #include <memory>

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "format/WineRegistryText.h"
+#include "os/Clock.h"
 #include "os/Unicode.h"
 
 namespace brindle {
@@ -71,7 +72,7 @@ void AppendUtf16Le(std::vector<std::uint8_t>& data, std::u16string_view text, bo
 }
 
 std::uint64_t CurrentFileTime() {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto sinceEpoch = HostClock().wallTime().time_since_epoch();
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
     const auto ticks = std::chrono::duration_cast<Ticks>(sinceEpoch);
     return kTicks1601To1970 + static_cast<std::uint64_t>(ticks.count());

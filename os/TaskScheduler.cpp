@@ -6,6 +6,7 @@
 
 #include "os/ChildProcess.h"
 #include "os/CrontabScheduler.h"
+#include "os/ProgramSearch.h"
 #include "os/SystemdTimerScheduler.h"
 
 extern char** environ;
@@ -80,18 +81,10 @@ std::vector<std::string> SchedulerEnvironment::entries() const {
 }
 
 std::string SchedulerEnvironment::findProgram(const std::string& name) const {
-    const std::string path = get("PATH").value_or("");
-    std::size_t at = 0;
-    while (at <= path.size()) {
-        const std::size_t end = std::min(path.find(':', at), path.size());
-        // An empty PATH entry would mean the current folder; a scheduler must not depend on it.
-        if (end > at) {
-            const std::string candidate = path.substr(at, end - at) + "/" + name;
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        at = end + 1;
-    }
-    return {};
+    // No current folder: an empty or relative PATH entry would mean wherever the scheduler
+    // happens to run the job, and it must not depend on that.
+    const auto found = FindProgram(name, ProgramSearch{get("PATH").value_or(""), std::nullopt});
+    return found ? found->string() : std::string();
 }
 
 static std::string HomeBased(const SchedulerEnvironment& env, const char* variable, const char* belowHome) {

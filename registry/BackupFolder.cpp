@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <system_error>
 
 #include "format/BackupFile.h"
 #include "registry/BackupOrigin.h"
 #include "registry/BackupWriter.h"
 #include "os/ExclusiveFile.h"
 #include "os/FileEntry.h"
+#include "os/HostFiles.h"
 #include "os/LocalTime.h"
 
 namespace brindle {
@@ -62,11 +62,13 @@ bool NameBefore(const fs::path& a, const fs::path& b) {
 
 }  // namespace
 
-BackupTime LocalBackupTime() {
-    const std::tm local = LocalTime(std::time(nullptr));
+BackupTime BackupTimeOf(const Clock& clock) {
+    const std::tm local = LocalTime(static_cast<std::time_t>(clock.secondsSinceEpoch()));
     return BackupTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                       local.tm_hour,        local.tm_min,     local.tm_sec};
 }
+
+BackupTime LocalBackupTime() { return BackupTimeOf(HostClock()); }
 
 std::string BackupFileName(const BackupTime& time, unsigned sequence) {
     char name[80];
@@ -106,11 +108,8 @@ BackupResult BackupRegistry(Registry& registry, const std::vector<std::unique_pt
     result.incomplete = std::move(collected.incomplete);
 
     const fs::path folder = place.workFolder / kBackupFolderName;
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        result.fail(BackupResult::Outcome::Failed,
-                    folder.string() + ": cannot create the backup folder: " + error.message());
+    if (brindle::Status made = MakeFolders(folder, "the backup folder"); !made) {
+        result.fail(BackupResult::Outcome::Failed, made.error().message());
         return result;
     }
     const std::string encoded = EncodeBackup(collected.records);
@@ -118,9 +117,7 @@ BackupResult BackupRegistry(Registry& registry, const std::vector<std::unique_pt
         const fs::path candidate = folder / BackupFileName(time, sequence);
         // A shortcut backup or an origin record without its registry backup (left by a
         // crash, or put there) must not be taken for this repair's.
-        if (fs::exists(fs::symlink_status(ShortcutBackupPathFor(candidate), error)) ||
-            fs::exists(fs::symlink_status(BackupOriginPathFor(candidate), error)))
-            continue;
+        if (EntryExists(ShortcutBackupPathFor(candidate)) || EntryExists(BackupOriginPathFor(candidate))) continue;
         const ExclusiveCreateResult created = CreateFileExclusively(candidate, encoded);
         if (created.status == Status::NameTaken) continue;
         if (created.status == Status::Failed) {
@@ -138,8 +135,8 @@ BackupResult BackupRegistry(Registry& registry, const std::vector<std::unique_pt
     if (!shortcuts.empty()) {
         if (brindle::Status written = WriteShortcutBackupBeside(result.file, shortcuts); !written) {
             // Ours, created a moment ago: without its shortcut backup it would be the
-            // backup of a repair that never ran.
-            fs::remove(result.file, error);
+            // backup of a repair that never ran. The failure to write is what is told.
+            (void)RemoveOwnFile(result.file);
             result.file.clear();
             result.fail(BackupResult::Outcome::Failed, written.error().message());
             return result;
@@ -149,8 +146,8 @@ BackupResult BackupRegistry(Registry& registry, const std::vector<std::unique_pt
     if (!place.origin.empty()) {
         if (brindle::Status recorded = WriteBackupOriginBeside(result.file, place.origin); !recorded) {
             // Without its origin the restore could not tell which prefix it belongs to.
-            fs::remove(result.file, error);
-            if (!result.shortcutFile.empty()) fs::remove(result.shortcutFile, error);
+            (void)RemoveOwnFile(result.file);
+            if (!result.shortcutFile.empty()) (void)RemoveOwnFile(result.shortcutFile);
             result.file.clear();
             result.shortcutFile.clear();
             result.fail(BackupResult::Outcome::Failed, recorded.error().message());
@@ -170,11 +167,13 @@ Status WriteShortcutBackupBeside(const fs::path& registryBackup, const std::vect
 }
 
 void PruneBackups(const fs::path& folder, const fs::path& keep) {
+    const auto entries = ListFolder(folder);
+    if (!entries) return;
     std::vector<fs::path> backups;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (IsBackupFileName(name) && it->is_regular_file(error)) backups.push_back(it->path());
+    // Only regular files: a link of a backup's name is not one this program wrote.
+    for (const FolderEntry& entry : entries.value()) {
+        if (entry.kind == EntryKind::RegularFile && IsBackupFileName(entry.path.filename().string()))
+            backups.push_back(entry.path);
     }
     // For these names, name order is time order.
     std::sort(backups.begin(), backups.end(), NameBefore);
@@ -182,20 +181,28 @@ void PruneBackups(const fs::path& folder, const fs::path& keep) {
     for (const fs::path& path : backups) {
         if (excess == 0) break;
         if (path.filename() == keep.filename()) continue;
-        fs::remove(path, error);
-        fs::remove(ShortcutBackupPathFor(path), error);
-        fs::remove(BackupOriginPathFor(path), error);
+        (void)RemoveOwnFile(path);
+        (void)RemoveOwnFile(ShortcutBackupPathFor(path));
+        (void)RemoveOwnFile(BackupOriginPathFor(path));
         --excess;
     }
 }
 
 std::vector<fs::path> ListBackups(const fs::path& folder) {
     std::vector<std::pair<std::int64_t, fs::path>> found;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!HasRegExtension(it->path()) || !it->is_regular_file(error)) continue;
-        const auto stamp = FileCreationTime(it->path());
-        if (stamp) found.emplace_back(*stamp, it->path());
+    const auto entries = ListFolder(folder);
+    if (!entries) return {};
+    for (const FolderEntry& entry : entries.value()) {
+        if (!HasRegExtension(entry.path)) continue;
+        // A link to a regular file counts, as the restore reads a backup through its links.
+        if (entry.kind == EntryKind::SymbolicLink) {
+            const auto target = LookAtFile(entry.path, FinalLink::Follow);
+            if (!target || target->kind != EntryKind::RegularFile) continue;
+        } else if (entry.kind != EntryKind::RegularFile) {
+            continue;
+        }
+        const auto stamp = FileCreationTime(entry.path);
+        if (stamp) found.emplace_back(*stamp, entry.path);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first) return a.first > b.first;

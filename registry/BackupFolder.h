@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "wine/Registry.h"
+#include "os/Clock.h"
 #include "os/Result.h"
 #include "registry/JobReport.h"
 #include "registry/ProblemRecord.h"
@@ -36,6 +37,9 @@ struct BackupTime {
 
 // Tests hand in a clock of their own.
 using BackupClock = std::function<BackupTime()>;
+// The clock's time in the machine's time zone.
+BackupTime BackupTimeOf(const Clock& clock);
+// The host clock's.
 BackupTime LocalBackupTime();
 
 // "2024-03-09_14-05-59.reg" for the first backup of a second, "2024-03-09_14-05-59_2.reg"

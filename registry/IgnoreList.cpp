@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "os/AtomicFile.h"
+#include "os/HostFiles.h"
 #include "os/RegularFile.h"
 #include "registry/IgnoreListText.h"
 
@@ -62,7 +63,7 @@ std::vector<std::string> ParseIgnoreListText(std::string_view fileBytes) {
 }
 
 IgnoreList::IgnoreList(const std::filesystem::path& workFolder)
-    : m_file(std::filesystem::absolute(workFolder / kIgnoreListFile)) {
+    : m_file(AbsolutePath(workFolder / kIgnoreListFile)) {
     LoadIgnoreList();
 }
 

@@ -1,9 +1,9 @@
 #include "registry/MachineFiles.h"
 
 #include <filesystem>
-#include <system_error>
 #include <variant>
 
+#include "os/HostFiles.h"
 #include "os/RegularFile.h"
 #include "os/Unicode.h"
 
@@ -39,17 +39,15 @@ std::variant<fs::path, std::string> RealFolderOnFixedDrive(Machine& machine, con
     const auto driveFolder = files.resolve(root);
     const auto folder = files.resolve(windowsFolder + "\\");
     if (!driveFolder || !folder) return windowsPath + ": its folder " + windowsFolder + "\\ does not exist";
-    std::error_code error;
-    const fs::path realDrive = fs::canonical(*driveFolder, error);
-    if (error) {
-        return windowsPath + ": cannot look at the drive's folder " + driveFolder->string() + ": " + error.message();
+    // The messages of RealPath begin with the path they could not resolve.
+    const auto realDrive = RealPath(*driveFolder);
+    if (!realDrive) return windowsPath + ": cannot look at the drive's folder " + realDrive.error().message();
+    auto realFolder = RealPath(*folder);
+    if (!realFolder) return windowsPath + ": cannot look at its folder " + realFolder.error().message();
+    if (!IsWithin(realFolder.value(), realDrive.value())) {
+        return windowsPath + ": its folder leads out of the drive, to " + realFolder->string() + "; left alone";
     }
-    fs::path realFolder = fs::canonical(*folder, error);
-    if (error) return windowsPath + ": cannot look at its folder " + folder->string() + ": " + error.message();
-    if (!IsWithin(realFolder, realDrive)) {
-        return windowsPath + ": its folder leads out of the drive, to " + realFolder.string() + "; left alone";
-    }
-    return realFolder;
+    return std::move(realFolder).value();
 }
 
 std::string FolderPart(const std::string& windowsPath, std::size_t split) {

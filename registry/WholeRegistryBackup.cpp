@@ -1,10 +1,10 @@
 #include "registry/WholeRegistryBackup.h"
 
 #include <exception>
-#include <system_error>
 #include <thread>
 
 #include "os/ExclusiveFile.h"
+#include "os/HostFiles.h"
 #include "registry/BackupOrigin.h"
 #include "registry/RegistryTextExport.h"
 
@@ -22,10 +22,9 @@ std::string DurationText(std::chrono::milliseconds duration) {
 // The first name of this second that nothing in the folder has, from sequence on; empty
 // when all are taken.
 fs::path FreeBackupName(const fs::path& folder, const BackupTime& time, unsigned& sequence) {
-    std::error_code error;
     for (; sequence <= kMaxBackupsPerSecond; ++sequence) {
         const fs::path candidate = folder / BackupFileName(time, sequence);
-        if (!fs::exists(fs::symlink_status(candidate, error))) return candidate;
+        if (!EntryExists(candidate)) return candidate;
     }
     return {};
 }
@@ -86,19 +85,14 @@ BackupResult BackupRegistry(Registry& registry, const BackupPlace& place, const 
     BackupResult result;
     const BackupTime time = clock();
     const fs::path working = workingDirectory / kWorkingBackupFileName;
-    std::error_code error;
     // A working file left from an earlier backup would be taken for this one's export.
-    fs::remove(working, error);
-    if (error) {
-        result.fail(BackupResult::Outcome::Failed,
-                    working.string() + ": cannot delete the working file of an earlier backup: " + error.message());
+    if (Status removed = RemoveOwnFile(working, "the working file of an earlier backup"); !removed) {
+        result.fail(BackupResult::Outcome::Failed, removed.error().message());
         return result;
     }
     const fs::path folder = workingDirectory / kBackupFolderName;
-    fs::create_directories(folder, error);
-    if (error) {
-        result.fail(BackupResult::Outcome::Failed,
-                    folder.string() + ": cannot create the backup folder: " + error.message());
+    if (Status made = MakeFolders(folder, "the backup folder"); !made) {
+        result.fail(BackupResult::Outcome::Failed, made.error().message());
         return result;
     }
     // Chosen before the export, which can take a while; the move checks again and takes
@@ -114,7 +108,8 @@ BackupResult BackupRegistry(Registry& registry, const BackupPlace& place, const 
     std::string failure;
     {
         ExportThread exportThread(exporter, registry, working);
-        const auto deadline = std::chrono::steady_clock::now() + options.moveLimit;
+        const Clock& clock = options.clock != nullptr ? *options.clock : HostClock();
+        const auto deadline = clock.steadyTime() + options.moveLimit;
         bool moved = false;
         while (failure.empty() && !moved) {
             // Read before the move, so that a file written just before the end is not missed.
@@ -132,7 +127,7 @@ BackupResult BackupRegistry(Registry& registry, const BackupPlace& place, const 
                 if (exportEnded) {
                     failure = exportThread.exported() ? working.string() + ": the export ended without writing it"
                                                       : exportThread.exported().error().message();
-                } else if (std::chrono::steady_clock::now() >= deadline) {
+                } else if (clock.steadyTime() >= deadline) {
                     failure = working.string() + ": the export of HKEY_LOCAL_MACHINE did not finish within " +
                               DurationText(options.moveLimit);
                 } else {
@@ -145,17 +140,17 @@ BackupResult BackupRegistry(Registry& registry, const BackupPlace& place, const 
         // An exporter that failed after its file appeared leaves nothing to trust.
         if (moved && failure.empty() && !exportThread.exported()) {
             failure = exportThread.exported().error().message();
-            fs::remove(target, error);
+            (void)RemoveOwnFile(target);
         }
     }
     if (failure.empty() && !place.origin.empty()) {
         if (Status recorded = WriteBackupOriginBeside(target, place.origin); !recorded) {
             failure = recorded.error().message();
-            fs::remove(target, error);
+            (void)RemoveOwnFile(target);
         }
     }
     if (!failure.empty()) {
-        fs::remove(working, error);
+        (void)RemoveOwnFile(working);
         result.fail(BackupResult::Outcome::Failed, std::move(failure));
         return result;
     }

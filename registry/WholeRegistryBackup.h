@@ -14,6 +14,7 @@
 #include <string>
 
 #include "wine/Registry.h"
+#include "os/Clock.h"
 #include "os/Result.h"
 #include "registry/BackupFolder.h"
 
@@ -35,6 +36,8 @@ struct WholeRegistryBackupOptions {
     std::chrono::milliseconds movePause = std::chrono::milliseconds(100);
     std::chrono::milliseconds moveLimit = std::chrono::minutes(10);
     WorkingFileExporter exporter = ExportLocalMachine;
+    // Measures the limit; must outlive the backup.
+    const Clock* clock = &HostClock();
 };
 
 // Deletes the working file, runs the exporter, moves its file to

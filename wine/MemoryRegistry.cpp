@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "os/Clock.h"
+
 namespace brindle {
 
 using namespace win;
@@ -90,7 +92,7 @@ std::uint64_t SystemFileTime() {
     // FILETIME counts 100 ns ticks from 1601-01-01; the Unix epoch is this many ticks later.
     constexpr std::uint64_t kUnixEpochTicks = 116444736000000000ULL;
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
-    const auto sinceUnixEpoch = std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch());
+    const auto sinceUnixEpoch = std::chrono::duration_cast<Ticks>(HostClock().wallTime().time_since_epoch());
     return kUnixEpochTicks + static_cast<std::uint64_t>(sinceUnixEpoch.count());
 }
 

@@ -1,5 +1,6 @@
 #include "workflow/EarlierDataNotice.h"
 
+#include "os/HostFiles.h"
 #include "registry/BackupFolder.h"
 #include "registry/IgnoreList.h"
 
@@ -9,11 +10,11 @@ namespace fs = std::filesystem;
 
 std::string EarlierDataNotice(const DataFolder& folder, const fs::path& startFolder) {
     if (!folder.created || folder.chosen) return {};
-    std::error_code error;
-    if (fs::equivalent(folder.path, startFolder, error)) return {};
+    if (IsSameFile(folder.path, startFolder)) return {};
     std::string found;
-    const bool list = fs::exists(fs::symlink_status(startFolder / kIgnoreListFile, error));
-    const bool backups = fs::is_directory(fs::symlink_status(startFolder / kBackupFolderName, error));
+    const bool list = EntryExists(startFolder / kIgnoreListFile);
+    const auto backupFolder = LookAtFile(startFolder / kBackupFolderName);
+    const bool backups = backupFolder && backupFolder->kind == EntryKind::Folder;
     if (list) found = kIgnoreListFile;
     if (backups) found += std::string(list ? " and " : "") + "\"" + kBackupFolderName + "\"";
     if (found.empty()) return {};

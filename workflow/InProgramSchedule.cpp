@@ -3,6 +3,7 @@
 #include <chrono>
 #include <limits>
 
+#include "os/Clock.h"
 #include "os/LeadingInteger.h"
 #include "registry/SettingsStore.h"
 
@@ -43,10 +44,7 @@ std::tm EarliestScheduleTime() {
 
 }  // namespace
 
-std::int64_t SystemScheduleClock() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
+std::int64_t SystemScheduleClock() { return HostClock().secondsSinceEpoch(); }
 
 LocalTimeToSeconds SystemLocalTimeToSeconds() {
     return [](const std::tm& local) {

@@ -33,11 +33,11 @@ std::optional<ProgressEvent> ProgressMailbox::take() {
     return std::exchange(m_latest, std::nullopt);
 }
 
-ProgressThrottle::ProgressThrottle(ProgressSink consumer, std::chrono::milliseconds interval, Clock clock)
-    : m_consumer(std::move(consumer)), m_interval(interval), m_clock(std::move(clock)) {}
+ProgressThrottle::ProgressThrottle(ProgressSink consumer, std::chrono::milliseconds interval, const Clock& clock)
+    : m_consumer(std::move(consumer)), m_interval(interval), m_clock(clock) {}
 
 void ProgressThrottle::post(ProgressEvent event) {
-    const auto now = m_clock();
+    const auto now = m_clock.steadyTime();
     const bool newPhase = m_lastPhase != event.phase;
     if (!newPhase && m_lastPassed && now - *m_lastPassed < m_interval) {
         m_heldBack = std::move(event);
@@ -51,7 +51,7 @@ void ProgressThrottle::post(ProgressEvent event) {
 
 void ProgressThrottle::flush() {
     if (!m_heldBack) return;
-    m_lastPassed = m_clock();
+    m_lastPassed = m_clock.steadyTime();
     if (m_consumer) m_consumer(*m_heldBack);
     m_heldBack.reset();
 }

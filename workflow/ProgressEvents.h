@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "os/Clock.h"
 #include "scan/ScanTypes.h"
 
 namespace brindle {
@@ -64,10 +65,10 @@ private:
 // drawing costs nothing next to the work; a phase change always passes at once.
 class ProgressThrottle {
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // The clock's steady time measures the interval; it must outlive the throttle.
     explicit ProgressThrottle(ProgressSink consumer,
                               std::chrono::milliseconds interval = std::chrono::milliseconds(100),
-                              Clock clock = [] { return std::chrono::steady_clock::now(); });
+                              const Clock& clock = HostClock());
 
     void post(ProgressEvent event);
     // Passes on the event held back, if any: the last word of a finished job.
@@ -76,8 +77,8 @@ public:
 private:
     ProgressSink m_consumer;
     std::chrono::milliseconds m_interval;
-    Clock m_clock;
-    std::optional<std::chrono::steady_clock::time_point> m_lastPassed;
+    const Clock& m_clock;
+    std::optional<Clock::SteadyTime> m_lastPassed;
     std::optional<ProgressPhase> m_lastPhase;
     std::optional<ProgressEvent> m_heldBack;
 };

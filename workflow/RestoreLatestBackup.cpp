@@ -3,6 +3,7 @@
 #include "workflow/CountedText.h"
 #include "workflow/SaveRegistry.h"
 #include "format/BackupFile.h"
+#include "os/HostFiles.h"
 #include "registry/BackupFolder.h"
 #include "registry/BackupOrigin.h"
 #include "registry/BackupRestore.h"
@@ -39,8 +40,7 @@ std::optional<std::string> RestoreQuestion(const std::filesystem::path& workingD
     if (!backup.ok()) return question;
     std::size_t shortcuts = 0;
     const std::filesystem::path companion = ShortcutBackupPathFor(*latest);
-    std::error_code missing;
-    if (std::filesystem::exists(std::filesystem::symlink_status(companion, missing))) {
+    if (EntryExists(companion)) {
         const DecodedShortcutBackup decoded = ReadShortcutBackupFile(companion);
         if (decoded.ok()) shortcuts = decoded->size();
     }
@@ -81,8 +81,7 @@ RestoreLatestReport RestoreLatestBackup(Machine& machine, const std::filesystem:
 
     DecodedShortcutBackup shortcuts = std::vector<ShortcutBackupEntry>();
     const std::filesystem::path companion = ShortcutBackupPathFor(*latest);
-    std::error_code missing;
-    if (std::filesystem::exists(std::filesystem::symlink_status(companion, missing))) {
+    if (EntryExists(companion)) {
         report.shortcutFile = companion;
         shortcuts = ReadShortcutBackupFile(companion);
         if (!shortcuts.ok()) {

@@ -28,9 +28,11 @@ std::string SnapshotFileName(const std::tm& localTime) {
     return name.append(numbers, static_cast<std::size_t>(length)).append(".xml");
 }
 
-std::string SnapshotFileNameNow() {
-    return SnapshotFileName(LocalTime(std::time(nullptr)));
+std::string SnapshotFileName(const Clock& clock) {
+    return SnapshotFileName(LocalTime(static_cast<std::time_t>(clock.secondsSinceEpoch())));
 }
+
+std::string SnapshotFileNameNow() { return SnapshotFileName(HostClock()); }
 
 namespace {
 

@@ -5,11 +5,16 @@
 #include <ctime>
 #include <string>
 
+#include "os/Clock.h"
+
 namespace brindle {
 
 // The C locale's day and month names whatever the process's locale, then the day, year
 // and time as strftime's %d%Y%H%M%S gives them. A time out of range gives an empty name.
 std::string SnapshotFileName(const std::tm& localTime);
+// The name of the clock's time in the machine's time zone.
+std::string SnapshotFileName(const Clock& clock);
+// The name of the host clock's time.
 std::string SnapshotFileNameNow();
 
 // The name, when nothing has it in the current directory; else the first free one of

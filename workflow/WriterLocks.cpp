@@ -1,5 +1,7 @@
 #include "workflow/WriterLocks.h"
 
+#include "os/HostFiles.h"
+
 namespace brindle {
 
 Result<WriterLocks> TakeWriterLocks(const std::optional<std::filesystem::path>& prefixLockFile,
@@ -11,8 +13,7 @@ Result<WriterLocks> TakeWriterLocks(const std::optional<std::filesystem::path>& 
         if (!prefix) return prefix.error();
         locks.push_back(std::move(prefix).value());
         // A second lock on the same file from this process would wait for the first.
-        std::error_code error;
-        if (std::filesystem::equivalent(*prefixLockFile, workLock, error)) return locks;
+        if (IsSameFile(*prefixLockFile, workLock)) return locks;
     }
     auto work = ExclusiveLock::TryAcquire(workLock, "the work folder " + workFolder.string());
     if (!work) return work.error();

@@ -19,6 +19,7 @@
 #include "format/ShortcutBackupFile.h"
 #include "scan/RegistryLib.h"
 #include "support/TemporaryFolder.h"
+#include "support/TestClock.h"
 #include "support/TestMachine.h"
 
 namespace brindle {
@@ -496,6 +497,16 @@ TEST_F(BackupFolderTest, WritesOneTimeStampedFileThatRestores) {
     EXPECT_FALSE(fs::exists(machine.workFolder().path() / "1.reg"));
 }
 
+// The name is the clock's second in the machine's zone, not in UTC.
+TEST_F(BackupFolderTest, TheNameIsTheClocksLocalTime) {
+    const test::TimeZoneScope zone("NZST-12NZDT,M9.5.0,M4.1.0/3");
+    const test::TestClock clock(1796803200);  // 2026-12-09 08:00:00 UTC
+    const auto result = BackupRegistry(machine.registry(), runProblem(), machine.workFolder().path(),
+                                       [&clock] { return BackupTimeOf(clock); });
+    ASSERT_EQ(result.outcome, BackupResult::Outcome::Written) << result.errorText();
+    EXPECT_EQ(result.file, folder() / "2026-12-09_21-00-00.reg");
+}
+
 TEST_F(BackupFolderTest, UntickedProblemsLeaveTheFolderUntouched) {
     const auto result = BackupRegistry(machine.registry(), List(Problem("", kKindKey)), machine.workFolder().path(),
                                        FixedClock({2024, 1, 2, 3, 4, 5}));
@@ -513,6 +524,21 @@ TEST_F(BackupFolderTest, KeepsTheFiveNewestAndNothingElseIsDeleted) {
     EXPECT_EQ(names(), (std::vector<std::string>{"2023-05-04_00-00-00.reg", "2023-05-05_00-00-00.reg",
                                                  "2023-05-06_00-00-00.reg", "2023-05-07_00-00-00.reg",
                                                  "2024-01-01_00-00-00.reg", "mine.reg"}));
+}
+
+// A link of a backup's name was not written by a backup: pruning counts and removes only
+// regular files, and leaves the link and what it leads to.
+TEST_F(BackupFolderTest, PruningLeavesALinkOfABackupsName) {
+    fs::create_directories(folder());
+    const fs::path target = machine.workFolder().path() / "user's file";
+    WriteFile(target, "keep me");
+    fs::create_symlink(target, folder() / BackupFileName({2023, 5, 1, 0, 0, 0}));
+    for (int day = 2; day <= 7; ++day) WriteFile(folder() / BackupFileName({2023, 5, day, 0, 0, 0}), "");
+    PruneBackups(folder(), folder() / BackupFileName({2023, 5, 7, 0, 0, 0}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"2023-05-01_00-00-00.reg", "2023-05-03_00-00-00.reg",
+                                                 "2023-05-04_00-00-00.reg", "2023-05-05_00-00-00.reg",
+                                                 "2023-05-06_00-00-00.reg", "2023-05-07_00-00-00.reg"}));
+    EXPECT_EQ(test::ReadFileAt(target), "keep me");
 }
 
 TEST_F(BackupFolderTest, ANewBackupSurvivesPruningEvenWhenTheClockWentBack) {

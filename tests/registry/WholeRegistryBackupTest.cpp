@@ -121,6 +121,28 @@ TEST_F(WholeRegistryBackupTest, AnExportThatNeverEndsIsStoppedAtTheLimitAndItsFi
     EXPECT_TRUE(names().empty());
 }
 
+// The limit is measured on the backup's clock, not the host's: a clock a minute later at
+// each look ends ten minutes of waiting after ten looks.
+TEST_F(WholeRegistryBackupTest, TheLimitIsMeasuredOnTheGivenClock) {
+    class MinutePerLook final : public Clock {
+    public:
+        WallTime wallTime() const override { return {}; }
+        SteadyTime steadyTime() const override { return SteadyTime{} + std::chrono::minutes(m_looks++); }
+        mutable int m_looks = 0;  // read by the backup's own thread only
+    } clock;
+    WholeRegistryBackupOptions options;
+    options.movePause = 1ms;
+    options.clock = &clock;
+    options.exporter = [](Registry&, const fs::path&, const std::atomic<bool>& stop) {
+        while (!stop.load()) std::this_thread::sleep_for(1ms);
+        return Status();
+    };
+    const BackupResult result = BackupRegistry(machine.registry(), work(), FixedClock(kTime), options);
+    EXPECT_EQ(result.errorText(),
+              workingFile().string() + ": the export of HKEY_LOCAL_MACHINE did not finish within 600 seconds");
+    EXPECT_EQ(clock.m_looks, 11);
+}
+
 TEST_F(WholeRegistryBackupTest, AnExportThatReportsFailureAfterItsFileAppearedLeavesNoBackup) {
     const BackupResult result = backUp([](Registry&, const fs::path& file, const std::atomic<bool>&) {
         (void)WriteFileAtomically(file, "REGEDIT4\r\n");

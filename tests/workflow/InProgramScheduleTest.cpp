@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
 
 #include "registry/SettingsStore.h"
+#include "support/TestClock.h"
 #include "support/TestMachine.h"
 
 namespace brindle {
@@ -381,29 +381,7 @@ TEST_F(InProgramScheduleTest, TheEnableSwitchIsStored) {
     EXPECT_FALSE(machine.valueExists(kSettingsPath, setting::kEnableScan));
 }
 
-// The time zone of the process, set for a test's length: in UTC, the zone CI runs in, local
-// time and UTC would give the same answers.
-class TimeZoneScope {
-public:
-    explicit TimeZoneScope(const char* zone) {
-        if (const char* old = std::getenv("TZ")) m_old = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZoneScope() {
-        if (m_old) {
-            ::setenv("TZ", m_old->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    TimeZoneScope(const TimeZoneScope&) = delete;
-    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
-
-private:
-    std::optional<std::string> m_old;
-};
+using test::TimeZoneScope;
 
 // With the machine's own time zone: a stored next time before 2000-01-01 01:01:01 local
 // time is no schedule, one at that second is kept.

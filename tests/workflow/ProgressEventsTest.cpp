@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/TestClock.h"
+
 namespace brindle {
 namespace {
 
@@ -55,10 +57,9 @@ TEST(ProgressMailboxTest, AReaderOnAnotherThreadSeesOnlyNewerEvents) {
 }
 
 TEST(ProgressThrottleTest, PassesAtMostOncePerIntervalButEveryPhaseChangeAndTheLastWord) {
-    auto now = std::chrono::steady_clock::time_point{};
+    test::TestClock clock;
     std::vector<std::int32_t> passed;
-    ProgressThrottle throttle([&](const ProgressEvent& event) { passed.push_back(event.scanned); }, 100ms,
-                              [&] { return now; });
+    ProgressThrottle throttle([&](const ProgressEvent& event) { passed.push_back(event.scanned); }, 100ms, clock);
     const struct {
         std::chrono::milliseconds at;
         ProgressPhase phase;
@@ -71,8 +72,10 @@ TEST(ProgressThrottleTest, PassesAtMostOncePerIntervalButEveryPhaseChangeAndTheL
         {120ms, ProgressPhase::Backup, 5},    // a new phase passes at once
         {130ms, ProgressPhase::Backup, 6},    // held back
     };
+    std::chrono::milliseconds at{0};
     for (const auto& post : posts) {
-        now = std::chrono::steady_clock::time_point{} + post.at;
+        clock.advance(post.at - at);
+        at = post.at;
         throttle.post(Event(post.phase, post.scanned));
     }
     EXPECT_EQ(passed, (std::vector<std::int32_t>{1, 4, 5}));

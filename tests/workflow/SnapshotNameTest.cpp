@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "support/TestClock.h"
+
 namespace brindle {
 namespace {
 
@@ -34,6 +36,24 @@ TEST(SnapshotNameTest, DayAndMonthAreTheCLocalesNamesThenTheNumbers) {
         {Time(2024, 1, 1, 7, 0, 0, 0), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(SnapshotFileName(c.time), c.name);
+}
+
+// The clock's second, in the machine's zone: the same second is another day on each side
+// of the date line.
+TEST(SnapshotNameTest, TheClocksTimeIsNamedInTheMachinesZone) {
+    const test::TestClock clock(1796803200);  // 2026-12-09 08:00:00 UTC
+    const struct {
+        const char* zone;
+        const char* name;
+    } cases[] = {
+        {"UTC0", "FixedOnWednesdayDecember092026080000.xml"},
+        {"NZST-12NZDT,M9.5.0,M4.1.0/3", "FixedOnWednesdayDecember092026210000.xml"},
+        {"HST10", "FixedOnTuesdayDecember082026220000.xml"},
+    };
+    for (const auto& c : cases) {
+        const test::TimeZoneScope zone(c.zone);
+        EXPECT_EQ(SnapshotFileName(clock), c.name) << c.zone;
+    }
 }
 
 }  // namespace
