@@ -76,7 +76,11 @@ Result<fs::path> RealPath(const fs::path& path) {
     return real;
 }
 
-fs::path AbsolutePath(const fs::path& path) { return fs::absolute(path); }
+fs::path AbsolutePath(const fs::path& path) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    return error ? path : absolute;
+}
 
 Result<std::vector<FolderEntry>> ListFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -47,8 +47,8 @@ bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 Result<std::filesystem::path> RealPath(const std::filesystem::path& path);
 
 // The path taken against the process's current folder when it is relative (nothing is
-// looked up). Throws std::filesystem::filesystem_error when the current folder cannot be
-// told.
+// looked up); the path as given when the current folder cannot be told (it was removed),
+// so that the file's own open fails later and says so.
 std::filesystem::path AbsolutePath(const std::filesystem::path& path);
 
 struct FolderEntry {
