@@ -26,15 +26,15 @@
 
 namespace brindle {
 
-// What the scanners found, in the order found; the repair empties no slot and keeps
-// every index, so that a row of the results list names the same problem throughout.
+// What the scanners found, in the order found. No row leaves it between a scan and its
+// repair (one kept out is emptied in place), so an index names one problem throughout.
 using ProblemList = std::vector<std::unique_ptr<ProblemRecord>>;
 
 class RegistryScanners {
 public:
     // progress is told of every path tested (unset: nobody is); stopRequest is polled
     // beside the stop event, which ScanRegistry resets when it starts (null: the event
-    // alone stops a scan). Both are the owner's and outlive the scanners.
+    // alone stops a scan) and is the owner's, outliving the scanners.
     RegistryScanners(RegistryAccess& access, IgnoreList& ignoreList, ScanProgressCallback progress,
                      const StopRequest* stopRequest);
     ~RegistryScanners();

@@ -1,7 +1,7 @@
 // The scan state that a window or the command-line tool holds from a scan to its repair:
 // the ignore list, the registry engine with its problem list, the shortcut scanner with
-// its list of shortcuts, the category states and the summary rows. RunScan and RunFix are the scan
-// and repair bodies that every road runs on its worker thread.
+// its list of shortcuts, the category states and the summary rows. RunScan and RunFix are
+// the scan and repair bodies that every road runs on its worker thread.
 //
 // One object is used by one thread at a time: the job that claimed it (ScanJob, RepairJob)
 // or, between jobs, its owner. The window reads the category states while a scan runs
