@@ -7,9 +7,9 @@
 
 namespace brindle {
 
-void FillIgnoredList(skin::CSkinList& list, const std::filesystem::path& workFolder, const CodePage& codePage) {
+void FillIgnoredList(skin::CSkinList& list, IgnoreList& ignoreList, const CodePage& codePage) {
     list.RemoveAllRows();
-    IgnoreListEditing editing(workFolder);
+    IgnoreListEditing editing(ignoreList);
     if (!editing.error().empty()) {
         list.AddRow({QString(), QString::fromStdString(editing.error())});
         list.setEnabled(false);
@@ -19,19 +19,19 @@ void FillIgnoredList(skin::CSkinList& list, const std::filesystem::path& workFol
     for (const std::string& path : editing.entries()) list.AddRow({QString(), ScreenText(codePage, path)});
 }
 
-Status RemoveTickedIgnored(skin::CSkinList& list, const std::filesystem::path& workFolder,
-                           const LockForWriting& lockForWriting, const CodePage& codePage) {
+Status RemoveTickedIgnored(skin::CSkinList& list, IgnoreList& ignoreList, const LockForWriting& lockForWriting,
+                           const CodePage& codePage) {
     std::vector<bool> ticked;
     for (int row = 0; row < list.rowCount(); ++row) ticked.push_back(list.IsRowChecked(row));
     Status result;
     {
         auto locks = lockForWriting ? lockForWriting() : Result<WriterLocks>(WriterLocks());
         if (!locks) return locks.error();
-        IgnoreListEditing editing(workFolder);
+        IgnoreListEditing editing(ignoreList);
         const IgnoreEdit edit = editing.removeChecked(ticked);
         if (edit.outcome == IgnoreEdit::Outcome::Failed) result = Error(edit.error);
     }
-    FillIgnoredList(list, workFolder, codePage);
+    FillIgnoredList(list, ignoreList, codePage);
     return result;
 }
 

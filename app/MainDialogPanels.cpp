@@ -77,13 +77,13 @@ bool CMainDialog::showFailure(const Status& status) { return Succeeded(*this, st
 
 void CMainDialog::FillIgnoredList() {
     if (CSubMainSkin* ignored = panel(control::kPanelIgnored); ignored != nullptr && ignored->checkList() != nullptr)
-        brindle::FillIgnoredList(*ignored->checkList(), m_setup.workFolder, m_machine.codePage());
+        brindle::FillIgnoredList(*ignored->checkList(), m_session.ignoreList(), m_machine.codePage());
 }
 
 void CMainDialog::RemoveTickedIgnored() {
     CSubMainSkin* ignored = panel(control::kPanelIgnored);
     if (ignored == nullptr || ignored->checkList() == nullptr) return;
-    (void)showFailure(brindle::RemoveTickedIgnored(*ignored->checkList(), m_setup.workFolder,
+    (void)showFailure(brindle::RemoveTickedIgnored(*ignored->checkList(), m_session.ignoreList(),
                                                    [this] { return lockForWriting(); }, m_machine.codePage()));
 }
 

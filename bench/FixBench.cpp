@@ -38,7 +38,8 @@ void BM_BackupRepairSave(benchmark::State& state) {
         BenchRegistryShape shape;
         shape.missingShare = 0.12;  // enough classes naming missing servers for 10,000 problems
         BuildBenchRegistry(machine, (folder / "drive_c").string(), shape);
-        CRegistryLib lib(machine, CurrentFolder());
+        IgnoreList ignoreList(CurrentFolder());
+        CRegistryLib lib(machine, ignoreList);
         ScanSelection selection;
         selection.selectAll();
         std::vector<ScanSummary> summaries;

@@ -41,7 +41,8 @@ void BM_ScanRegistryAllCategories(benchmark::State& state) {
             }
             machine.makeWow64("C:\\Program Files (x86)", "C:\\Program Files (x86)\\Common Files");
         }
-        CRegistryLib lib(machine, CurrentFolder());
+        IgnoreList ignoreList(CurrentFolder());
+        CRegistryLib lib(machine, ignoreList);
         std::size_t problems = 0;
         std::int64_t scanned = 0;
         for (auto _ : state) {

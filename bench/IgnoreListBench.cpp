@@ -35,7 +35,8 @@ void BM_ScanSharedDllsAgainstIgnoreList(benchmark::State& state) {
         }
         list.close();
         machine.registry().RegCloseKey(key);
-        CRegistryLib lib(machine, folder);
+        IgnoreList ignoreList(folder);
+        CRegistryLib lib(machine, ignoreList);
         std::size_t problems = 0;
         for (auto _ : state) {
             ScanSelection selection;

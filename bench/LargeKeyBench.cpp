@@ -54,7 +54,9 @@ void BM_FixOneKeyOfMissingDlls(benchmark::State& state) {
         fs::remove_all(folder / kBackupFolderName);
         state.ResumeTiming();
 
-        CRegistryLib lib(machine, CurrentFolder());
+        IgnoreList ignoreList(CurrentFolder());
+
+        CRegistryLib lib(machine, ignoreList);
         ScanSelection selection;
         selection.setState(ScanCategory::COM_SUBS, ScanSelection::kSelected);
         std::vector<ScanSummary> summaries;
@@ -136,7 +138,8 @@ void BM_CheckDeepSnapshot(benchmark::State& state) {
         out << "</k></registry>\n";
     }
     SimpleMachine machine;
-    CRegistryLib lib(machine, CurrentFolder());
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(machine, ignoreList);
     for (auto _ : state) {
         const Status verdict = CheckSnapshotFile(lib, file.string());
         if (verdict) state.SkipWithError("a snapshot nested this deep was accepted");

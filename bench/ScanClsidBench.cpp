@@ -44,12 +44,13 @@ Fixture& Shared() {
 
 void BM_ScanClsid(benchmark::State& state) {
     Fixture& fixture = Shared();
-    CRegistryLib lib(*fixture.machine, CurrentFolder());
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(*fixture.machine, ignoreList);
     std::size_t problems = 0;
     for (auto _ : state) {
         std::vector<ScanSummary> summaries;
         fixture.machine->files().beginScan();
-        lib.ScanClsid(summaries);
+        lib.scanners().ScanClsid(summaries);
         fixture.machine->files().endScan();
         problems = lib.problemCount();
         lib.problems().clear();

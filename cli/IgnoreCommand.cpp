@@ -9,7 +9,8 @@ namespace brindle::cli {
 
 int RunIgnoreCommand(Machine& machine, const std::filesystem::path& workFolder, const IgnoreOptions& options,
                      std::ostream& out, std::ostream& err) {
-    IgnoreListEditing list(workFolder);
+    IgnoreList ignoreList(workFolder);
+    IgnoreListEditing list(ignoreList);
     if (!list.error().empty()) {
         err << "brindle-cli: " << list.error() << "\n";
         return 2;

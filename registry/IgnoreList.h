@@ -2,7 +2,9 @@
 // problem whose file is on it is never reported; the user puts entries there by keeping
 // them out of a repair.
 //
-// A part of CRegistryLib (scan/RegistryLib.h).
+// One list serves a scan session from scan to repair to the next scan: the session owns
+// it and lends it to the registry engine (scan/RegistryLib.h), the repair of the ticked
+// rows and the editing of the list; a program without a session owns one for its engine.
 #pragma once
 
 #include <filesystem>
@@ -24,7 +26,7 @@ public:
     // Loads the list from "ignore.lst" in workFolder; the programs pass the current
     // directory.
     explicit IgnoreList(const std::filesystem::path& workFolder);
-    virtual ~IgnoreList();
+    ~IgnoreList();
     IgnoreList(const IgnoreList&) = delete;
     IgnoreList& operator=(const IgnoreList&) = delete;
 

@@ -1,5 +1,5 @@
-// The ignore list's file format on its own, so that it can be read without a file and a
-// CRegistryLib (by the fuzzer, for one).
+// The ignore list's file format on its own, so that it can be read without a file and an
+// IgnoreList (by the fuzzer, for one).
 #pragma once
 
 #include <cstddef>

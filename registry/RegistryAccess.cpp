@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <utility>
 
 #include "os/AsciiText.h"
 #include "registry/KeyHandle.h"
@@ -24,8 +25,11 @@ std::string ToCString(std::string_view text) { return std::string(text.substr(0,
 
 }  // namespace
 
-RegistryAccess::RegistryAccess(Machine& machine)
-    : m_machine(machine), m_registry(machine.registry()), m_legacyPlatform(IsLegacyVersion(machine.GetVersion())) {}
+RegistryAccess::RegistryAccess(Machine& machine, MessageDisplay messageDisplay)
+    : m_machine(machine),
+      m_registry(machine.registry()),
+      m_legacyPlatform(IsLegacyVersion(machine.GetVersion())),
+      m_messageDisplay(std::move(messageDisplay)) {}
 
 RegistryAccess::~RegistryAccess() = default;
 

@@ -2,8 +2,9 @@
 // ("HKEY_LOCAL_MACHINE\Software\..."), opened, listed as value records and deleted, and
 // the messages the user is shown about it.
 //
-// The first part of CRegistryLib (scan/RegistryLib.h); one object is used by one thread
-// at a time and works on the machine it is given.
+// The part of the registry engine (scan/RegistryLib.h) that the snapshot, the scanners
+// and the repair all go through; one object is used by one thread at a time and works
+// on the machine it is given.
 #pragma once
 
 #include <functional>
@@ -19,8 +20,12 @@ namespace brindle {
 
 class RegistryAccess {
 public:
-    explicit RegistryAccess(Machine& machine);
-    virtual ~RegistryAccess();
+    // Shows a message to the user ("couldn't create key ..."); the windowed program installs
+    // a message box, the command-line tool prints to standard error. Unset: not shown.
+    using MessageDisplay = std::function<void(const std::string& message)>;
+
+    explicit RegistryAccess(Machine& machine, MessageDisplay messageDisplay = {});
+    ~RegistryAccess();
     RegistryAccess(const RegistryAccess&) = delete;
     RegistryAccess& operator=(const RegistryAccess&) = delete;
 
@@ -40,19 +45,19 @@ public:
     static std::string GetTypeName(win::DWORD type);
     static win::DWORD GetTypeFromName(std::string_view name);
 
-    // Shows a message to the user ("couldn't create key ..."); the windowed program installs
-    // a message box, the command-line tool prints to standard error. Unset: not shown.
-    using MessageDisplay = std::function<void(const std::string& message)>;
-    MessageDisplay messageDisplay;
+    // The display given at construction, for the parts that tell the user what failed.
+    const MessageDisplay& messageDisplay() const { return m_messageDisplay; }
 
     bool legacyPlatform() const { return m_legacyPlatform; }
     Machine& machine() { return m_machine; }
     const Machine& machine() const { return m_machine; }
+    Registry& registry() { return m_registry; }
 
-protected:
+private:
     Machine& m_machine;
     Registry& m_registry;
     bool m_legacyPlatform;
+    MessageDisplay m_messageDisplay;
 };
 
 }  // namespace brindle

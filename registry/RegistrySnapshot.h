@@ -5,8 +5,8 @@
 //    <k name="HKEY_LOCAL_MACHINE"><k name="Software"> ...
 //      <v name="Foo" value="0x0000000a (10)" type="REG_DWORD"/>
 //
-// A part of CRegistryLib (scan/RegistryLib.h), over the registry access it reads and
-// writes through.
+// A part of the registry engine (scan/RegistryLib.h), over the registry access it reads
+// and writes through and whose message display tells the user what an import could not do.
 #pragma once
 
 #include <string>
@@ -19,10 +19,12 @@
 
 namespace brindle {
 
-class RegistrySnapshot : public RegistryAccess {
+class RegistrySnapshot {
 public:
-    explicit RegistrySnapshot(Machine& machine);
-    ~RegistrySnapshot() override;
+    explicit RegistrySnapshot(RegistryAccess& access);
+    ~RegistrySnapshot();
+    RegistrySnapshot(const RegistrySnapshot&) = delete;
+    RegistrySnapshot& operator=(const RegistrySnapshot&) = delete;
 
     // One open level of the key nest an import is inside.
     struct SnapshotKeyEntry {
@@ -52,6 +54,10 @@ public:
     std::string UnescapeXmlText(std::string_view text) const;
 
 private:
+    RegistryAccess& m_access;
+    Machine& m_machine;
+    Registry& m_registry;
+    const RegistryAccess::MessageDisplay& messageDisplay;
     XmlWriter m_snapshotWriter;
 };
 

@@ -66,7 +66,11 @@ std::string UnnamedValueText(Registry& registry, const CodePage& codePage, HKEY 
 
 }  // namespace
 
-RegistrySnapshot::RegistrySnapshot(Machine& machine) : RegistryAccess(machine) {}
+RegistrySnapshot::RegistrySnapshot(RegistryAccess& access)
+    : m_access(access),
+      m_machine(access.machine()),
+      m_registry(access.registry()),
+      messageDisplay(access.messageDisplay()) {}
 
 RegistrySnapshot::~RegistrySnapshot() = default;
 
@@ -103,9 +107,9 @@ std::string RegistrySnapshot::EscapeXmlText(std::string_view text) const {
 bool RegistrySnapshot::SaveKeyToXml(XmlWriter& writer, const std::string& keyPath, const RegistryValue* value) {
     if (keyPath.empty()) return false;
     std::string subKey = keyPath;
-    const std::string rootName = SeperateMainKey(subKey);
+    const std::string rootName = RegistryAccess::SeperateMainKey(subKey);
     KeyHandle key(m_registry);
-    if (OpenKey(rootName, subKey, key.out()) != ERROR_SUCCESS) return false;
+    if (m_access.OpenKey(rootName, subKey, key.out()) != ERROR_SUCCESS) return false;
 
     // "A\\B\\" names the same key as "A\\B"; an empty "k" name would make the import look
     // for a key with an empty name and fail.
@@ -153,7 +157,7 @@ bool RegistrySnapshot::SaveKeyContent(XmlWriter& writer, const std::string& name
     if (value != nullptr) {
         values.push_back(*value);
     } else {
-        GetKeyValues(key, values);
+        m_access.GetKeyValues(key, values);
     }
     for (const RegistryValue& record : values) {
         if (IsUnsetDefault(record)) continue;
@@ -163,7 +167,7 @@ bool RegistrySnapshot::SaveKeyContent(XmlWriter& writer, const std::string& name
         element.SetAttribute("value", EscapeXmlText(unnamed ? UnnamedValueText(m_registry, m_machine.codePage(), key,
                                                                                record)
                                                             : record.data));
-        if (record.type != REG_NONE && record.type != REG_SZ) element.SetAttribute("type", GetTypeName(record.type));
+        if (record.type != REG_NONE && record.type != REG_SZ) element.SetAttribute("type", RegistryAccess::GetTypeName(record.type));
         element.WriteEmpty(writer, 1);
     }
 

@@ -186,9 +186,9 @@ HKEY RegistrySnapshot::LoadAsXml_OpenKey(std::vector<SnapshotKeyEntry>& stack) {
     }
 
     HKEY key = 0;
-    if (OpenKey(rootName, subKey, &key) == ERROR_SUCCESS) return key;
+    if (m_access.OpenKey(rootName, subKey, &key) == ERROR_SUCCESS) return key;
 
-    const auto root = RootKeyFromName(rootName);
+    const auto root = RegistryAccess::RootKeyFromName(rootName);
     if (!root) return 0;
     key = 0;
     if (m_registry.RegCreateKeyA(*root, subKey.c_str(), &key) == ERROR_SUCCESS && key != 0) return key;
@@ -200,7 +200,7 @@ bool RegistrySnapshot::LoadAsXml_SetValue(HKEY key, const std::string& name, con
                                       const std::string& typeName) {
     if (key == 0) return false;
     const std::string registryName = EqualsIgnoreAsciiCase(name, kDefaultValueName) ? std::string() : name;
-    const DWORD type = GetTypeFromName(typeName);
+    const DWORD type = RegistryAccess::GetTypeFromName(typeName);
     const std::vector<BYTE> data = ParseValueData(text, type);
     if (!data.empty() && data.size() <= std::numeric_limits<DWORD>::max() &&
         m_registry.RegSetValueExA(key, registryName.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())) ==

@@ -5,8 +5,8 @@
 namespace brindle {
 
 bool RestoreFromSnapshot(Machine& machine, const std::string& fileName, const RegistryAccess::MessageDisplay& display) {
-    RegistrySnapshot snapshot(machine);
-    snapshot.messageDisplay = display;
+    RegistryAccess access(machine, display);
+    RegistrySnapshot snapshot(access);
     XmlReader reader;
     reader.setErrorDisplay(display);
     return snapshot.LoadAsXml(reader, fileName);

@@ -10,7 +10,7 @@
 
 namespace brindle {
 
-// Loads the snapshot with a fresh RegistrySnapshot. Every message of the import (a key that
+// Loads the snapshot through a registry access of its own. Every message of the import (a key that
 // cannot be created, a value that cannot be set, a parse error, a file that cannot be
 // read) goes to display. True only when the whole file was read and every key written;
 // the registry changes are not saved here, which is the caller's business.

@@ -40,7 +40,7 @@ bool RegistryScanners::hasWorking32BitServer(HKEY classKey) {
         KeyHandle server(m_registry);
         if (m_registry.RegOpenKeyA(classKey, name, server.out()) != ERROR_SUCCESS) continue;
         std::vector<RegistryValue> values;
-        GetKeyValues(server.get(), values);
+        m_access.GetKeyValues(server.get(), values);
         for (const auto& value : values) {
             if (value.name != kDefaultValueName || value.data == kValueNotSet) continue;
             const std::string path = CommandCleanup(value.data, viewMachine(), DefaultFolder::System);
@@ -79,21 +79,20 @@ void RegistryScanners::ScanClsid(std::vector<ScanSummary>& summaries) {
                 }
 
                 std::vector<RegistryValue> values;
-                GetKeyValues(server.get(), values);
+                m_access.GetKeyValues(server.get(), values);
                 for (const auto& value : values) {
                     if (value.name != kDefaultValueName) continue;
                     ++scanned;
                     if (value.data == kValueNotSet) continue;
 
                     std::string path = CommandCleanup(value.data, viewMachine(), DefaultFolder::System);
-                    m_currentItem = path;
                     if (!IsExempt(path) && IsFileMissing(path, 0) == -1 &&
                         !(is16Bit && hasWorking32BitServer(classKey.get()))) {
                         addProblem(ScanCategory::COM, *classPath, value, path);
                         KeyHandle progId(m_registry);
                         if (m_registry.RegOpenKeyA(classKey.get(), "ProgID", progId.out()) == ERROR_SUCCESS) {
                             std::vector<RegistryValue> progIdValues;
-                            GetKeyValues(progId.get(), progIdValues);
+                            m_access.GetKeyValues(progId.get(), progIdValues);
                             for (const auto& progIdValue : progIdValues) {
                                 if (progIdValue.name == kDefaultValueName) ++scanned;
                             }

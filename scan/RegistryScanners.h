@@ -2,8 +2,9 @@
 // keys, testing the files they name and adding a problem for each one that is missing
 // and not on the ignore list; and the driver that runs the selected ones in order.
 //
-// A part of CRegistryLib (scan/RegistryLib.h), over the snapshot and registry access
-// below it and beside the ignore list it consults.
+// A part of the registry engine (scan/RegistryLib.h): it reads through the registry
+// access and consults the ignore list it is lent, which the scan reloads first; the
+// repair takes its problem list.
 #pragma once
 
 #include <cstdint>
@@ -19,26 +20,29 @@
 #include "registry/IgnoreList.h"
 #include "registry/KeyHandle.h"
 #include "registry/ProblemRecord.h"
-#include "registry/RegistrySnapshot.h"
+#include "registry/RegistryAccess.h"
 #include "scan/ScanTypes.h"
 #include "scan/StopRequest.h"
 
 namespace brindle {
 
-class RegistryScanners : public RegistrySnapshot, public IgnoreList {
+// What the scanners found, in the order found. No row leaves it between a scan and its
+// repair (one kept out is emptied in place), so an index names one problem throughout.
+using ProblemList = std::vector<std::unique_ptr<ProblemRecord>>;
+
+class RegistryScanners {
 public:
-    // The ignore list is read from workFolder.
-    RegistryScanners(Machine& machine, const std::filesystem::path& workFolder);
-    ~RegistryScanners() override;
+    // progress is told of every path tested (unset: nobody is); stopRequest is polled
+    // beside the stop event, which ScanRegistry resets when it starts (null: the event
+    // alone stops a scan) and is the owner's, outliving the scanners.
+    RegistryScanners(RegistryAccess& access, IgnoreList& ignoreList, ScanProgressCallback progress,
+                     const StopRequest* stopRequest);
+    ~RegistryScanners();
+    RegistryScanners(const RegistryScanners&) = delete;
+    RegistryScanners& operator=(const RegistryScanners&) = delete;
 
-    ScanProgressCallback progressCallback;
-    // Polled beside the stop event, which ScanRegistry resets when it starts; unset: the
-    // event alone stops a scan.
-    const StopRequest* stopRequest = nullptr;
-
+    // Reloads the ignore list, then runs the selected categories' scanners in order.
     void ScanRegistry(std::vector<ScanSummary>& summaries, ScanSelection& selection);
-    // Whether ScanRegistry runs a scanner for the category (shortcuts have their own).
-    static bool HasScanner(ScanCategory category);
     void ScanClsid(std::vector<ScanSummary>& summaries);
     void ScanSharedDlls(std::vector<ScanSummary>& summaries);
     void ScanDrivers(std::vector<ScanSummary>& summaries);
@@ -48,15 +52,11 @@ public:
     void ScanFonts(std::vector<ScanSummary>& summaries);
     void ScanStartup(std::vector<ScanSummary>& summaries);
     void ScanUninstall(std::vector<ScanSummary>& summaries);
-    // -1 when the path is missing and not ignored, else 0. Only "no such file or
-    // folder" is missing: a look-up that failed for another reason cannot judge.
-    int IsFileMissing(const std::string& path, int mode);
 
     std::size_t problemCount() const { return m_problems.size(); }
     const ProblemRecord& problem(std::size_t index) const { return *m_problems.at(index); }
-    std::vector<std::unique_ptr<ProblemRecord>>& problems() { return m_problems; }
-    const std::vector<std::unique_ptr<ProblemRecord>>& problems() const { return m_problems; }
-    const std::string& currentItem() const { return m_currentItem; }
+    ProblemList& problems() { return m_problems; }
+    const ProblemList& problems() const { return m_problems; }
 
 private:
     struct ScanCounts {
@@ -74,6 +74,9 @@ private:
         std::string realPath;    // its name in the registry's tree
     };
 
+    // -1 when the path is missing and not ignored, else 0. Only "no such file or
+    // folder" is missing: a look-up that failed for another reason cannot judge.
+    int IsFileMissing(const std::string& path, int mode);
     bool stopRequested() const;
     // Runs visit once per view of the machine, with the view's machine in force: a
     // 64-bit machine's registry entries are scanned in the 64-bit view, then in the view
@@ -111,14 +114,19 @@ private:
     // Whether a class key also has a 32-bit server whose file exists (see ScanClsid).
     bool hasWorking32BitServer(win::HKEY classKey);
 
+    RegistryAccess& m_access;
+    IgnoreList& m_ignoreList;
+    ScanProgressCallback m_progress;
+    const StopRequest* m_stopRequest;
+    Machine& m_machine;
+    Registry& m_registry;
     EventHandle m_stopEvent;
     ProgramView m_view = ProgramView::Native32;
     Machine* m_viewMachine;
     // The registry's own names of the keys this scan has read: a key has one, spelled as it
     // was created, however it is reached.
     std::unordered_set<std::string> m_scannedKeys;
-    std::string m_currentItem;
-    std::vector<std::unique_ptr<ProblemRecord>> m_problems;
+    ProblemList m_problems;
 };
 
 }  // namespace brindle

@@ -76,16 +76,25 @@ std::int32_t CountChange(LONG status) {
     return 0;
 }
 
+// What one pass works with: the repair's parts, lent for the length of the pass.
+struct PassParts {
+    RegistryAccess& access;
+    RegistrySnapshot& snapshot;
+    const ProblemList& problems;
+    const ScanProgressCallback& progress;
+    std::vector<RepairEngine::UnrepairedProblem>& unrepaired;
+};
+
 class PassRunner {
 public:
-    PassRunner(RepairEngine& lib, const RepairPass& pass)
-        : m_lib(lib),
+    PassRunner(const PassParts& parts, const RepairPass& pass)
+        : m_parts(parts),
           m_pass(pass),
           m_tagKey(ToUpperAscii(InfoOf(pass.category).tag)),
-          m_addresses(lib.machine().registry()) {}
+          m_addresses(parts.access.registry()) {}
 
     void run(std::vector<ScanSummary>& summaries) {
-        const auto& problems = m_lib.problems();
+        const auto& problems = m_parts.problems;
         for (std::size_t index = 0; index < problems.size(); ++index) {
             if (problems[index] && ToUpperAscii(problems[index]->tag()) == m_tagKey) repair(index, *problems[index]);
         }
@@ -98,7 +107,7 @@ public:
 private:
     void repair(std::size_t index, const ProblemRecord& problem) {
         std::string subKey = problem.keyPath();
-        const std::string root = RepairEngine::SeperateMainKey(subKey);
+        const std::string root = RegistryAccess::SeperateMainKey(subKey);
         if (problem.kind() == kKindKey) {
             repairKey(index, problem, root, subKey);
         } else {
@@ -111,15 +120,15 @@ private:
     bool addressable(std::size_t index, const std::string& root, const std::string& subKey,
                      const RegistryValue* value) {
         const auto [openPath, keyName] = value != nullptr ? std::pair(subKey, std::string()) : SplitLastName(subKey);
-        KeyHandle key(m_lib.machine().registry());
+        KeyHandle key(m_parts.access.registry());
         // A key that cannot be opened any more is left to the deletion, which says so.
-        if (m_lib.OpenKey(root, openPath, key.out()) != ERROR_SUCCESS) return true;
+        if (m_parts.access.OpenKey(root, openPath, key.out()) != ERROR_SUCCESS) return true;
         const std::string openKeyPath = root + "\\" + openPath;
         const std::string reason =
             value != nullptr ? m_addresses.whyValueIsNotAddressable(openKeyPath, key.get(), RegistryNameOf(*value))
                              : m_addresses.whySubKeyIsNotAddressable(openKeyPath, key.get(), keyName);
         if (reason.empty()) return true;
-        m_lib.noteUnrepaired(index, reason);
+        m_parts.unrepaired.push_back({index, reason});
         return false;
     }
 
@@ -138,8 +147,8 @@ private:
         const bool deletable = !subKey.empty() && addressable(index, root, subKey, nullptr);
         if (m_pass.keyReport == KeyReport::BeforeDeletion) report(detail, m_pass.keyCaption);
         if (deletable) {
-            m_lib.SaveKeyToXml(m_lib.snapshotWriter(), problem.keyPath(), nullptr);
-            const LONG status = m_lib.DeleteKey(root, subKey);
+            m_parts.snapshot.SaveKeyToXml(m_parts.snapshot.snapshotWriter(), problem.keyPath(), nullptr);
+            const LONG status = m_parts.access.DeleteKey(root, subKey);
             if (status == ERROR_SUCCESS) {
                 const auto [parentPath, keyName] = SplitLastName(subKey);
                 m_addresses.subKeyDeleted(root + "\\" + parentPath, keyName);
@@ -159,45 +168,47 @@ private:
         // name would take the key's unnamed value instead.
         const bool deletable =
             !problem.keyPath().empty() && value != nullptr && addressable(index, root, subKey, value);
-        if (deletable) m_lib.SaveKeyToXml(m_lib.snapshotWriter(), problem.keyPath(), value);
+        if (deletable) m_parts.snapshot.SaveKeyToXml(m_parts.snapshot.snapshotWriter(), problem.keyPath(), value);
         report(detail, m_pass.valueCaption);
         if (!deletable) return;
-        const LONG status = m_lib.DeleteValue(root, subKey, RegistryNameOf(*value));
+        const LONG status = m_parts.access.DeleteValue(root, subKey, RegistryNameOf(*value));
         if (status == ERROR_SUCCESS) m_addresses.valueDeleted(root + "\\" + subKey, RegistryNameOf(*value));
         m_fixed += CountChange(status);
     }
 
     void report(const std::string& detail, std::string_view caption) {
-        if (m_lib.progressCallback) m_lib.progressCallback(detail, std::string(caption), 0, 0);
+        if (m_parts.progress) m_parts.progress(detail, std::string(caption), 0, 0);
     }
 
-    RepairEngine& m_lib;
+    const PassParts& m_parts;
     const RepairPass& m_pass;
     const std::string m_tagKey;
     AddressCheck m_addresses;
     std::int32_t m_fixed = 0;
 };
 
-void RunPass(RepairEngine& lib, ScanCategory category, std::vector<ScanSummary>& summaries) {
-    PassRunner(lib, PassFor(category)).run(summaries);
-}
-
 }  // namespace
 
-RepairEngine::RepairEngine(Machine& machine, const std::filesystem::path& workFolder)
-    : RegistryScanners(machine, workFolder) {}
+RepairEngine::RepairEngine(RegistryAccess& access, RegistrySnapshot& snapshot, const ProblemList& problems,
+                           ScanProgressCallback progress)
+    : m_access(access), m_snapshot(snapshot), m_problems(problems), m_progress(std::move(progress)) {}
 
 RepairEngine::~RepairEngine() = default;
+
+void RepairEngine::runPass(ScanCategory category, std::vector<ScanSummary>& summaries) {
+    const PassParts parts{m_access, m_snapshot, m_problems, m_progress, m_unrepaired};
+    PassRunner(parts, PassFor(category)).run(summaries);
+}
 
 void RepairEngine::FixProblems(std::vector<ScanSummary>& summaries, const std::string& snapshotFileName) {
     // A snapshot that cannot be written does not hold the repair back: the writer's
     // failures are ignored and the deletions go ahead.
     m_unrepaired.clear();
-    XmlWriter& writer = snapshotWriter();
+    XmlWriter& writer = m_snapshot.snapshotWriter();
     writer.SetFileName(snapshotFileName);
     const XmlElement root(kSnapshotRootElement);
     root.WriteStart(writer, 1);
-    for (const RepairPass& pass : kRepairPasses) RunPass(*this, pass.category, summaries);
+    for (const RepairPass& pass : kRepairPasses) runPass(pass.category, summaries);
     root.WriteEnd(writer, -1);
     // The writer creates its file only where no file was; one that was there already is
     // someone else's, and stays.
@@ -207,34 +218,34 @@ void RepairEngine::FixProblems(std::vector<ScanSummary>& summaries, const std::s
     if (created) std::remove(snapshotFileName.c_str());
 }
 
-void RepairEngine::FixClsid(std::vector<ScanSummary>& summaries) { RunPass(*this, ScanCategory::COM, summaries); }
+void RepairEngine::FixClsid(std::vector<ScanSummary>& summaries) { runPass(ScanCategory::COM, summaries); }
 
 void RepairEngine::FixHelpFiles(std::vector<ScanSummary>& summaries) {
-    RunPass(*this, ScanCategory::HELP, summaries);
+    runPass(ScanCategory::HELP, summaries);
 }
 
-void RepairEngine::FixFonts(std::vector<ScanSummary>& summaries) { RunPass(*this, ScanCategory::FONTS, summaries); }
+void RepairEngine::FixFonts(std::vector<ScanSummary>& summaries) { runPass(ScanCategory::FONTS, summaries); }
 
 void RepairEngine::FixSharedTools(std::vector<ScanSummary>& summaries) {
-    RunPass(*this, ScanCategory::SHARED_TOOLS, summaries);
+    runPass(ScanCategory::SHARED_TOOLS, summaries);
 }
 
 void RepairEngine::FixSharedFiles(std::vector<ScanSummary>& summaries) {
-    RunPass(*this, ScanCategory::COM_SUBS, summaries);
+    runPass(ScanCategory::COM_SUBS, summaries);
 }
 
-void RepairEngine::FixDrivers(std::vector<ScanSummary>& summaries) { RunPass(*this, ScanCategory::DRV, summaries); }
+void RepairEngine::FixDrivers(std::vector<ScanSummary>& summaries) { runPass(ScanCategory::DRV, summaries); }
 
 void RepairEngine::FixAppPaths(std::vector<ScanSummary>& summaries) {
-    RunPass(*this, ScanCategory::APPPATH, summaries);
+    runPass(ScanCategory::APPPATH, summaries);
 }
 
 void RepairEngine::FixStartup(std::vector<ScanSummary>& summaries) {
-    RunPass(*this, ScanCategory::STARTUP, summaries);
+    runPass(ScanCategory::STARTUP, summaries);
 }
 
 void RepairEngine::FixUninstall(std::vector<ScanSummary>& summaries) {
-    RunPass(*this, ScanCategory::UNINSTALL, summaries);
+    runPass(ScanCategory::UNINSTALL, summaries);
 }
 
 }  // namespace brindle

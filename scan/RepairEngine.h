@@ -2,24 +2,30 @@
 // per category, recording each key or value in the snapshot file before it goes, and
 // deleting only the key or value the scan saw.
 //
-// A part of CRegistryLib (scan/RegistryLib.h), over the scanners whose problem list it
-// reads.
+// A part of the registry engine (scan/RegistryLib.h): it deletes through the registry
+// access, records through the snapshot and takes the scanners' problem list, which it
+// reads and leaves as it was.
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "registry/RegistryAccess.h"
+#include "registry/RegistrySnapshot.h"
 #include "scan/RegistryScanners.h"
+#include "scan/ScanTypes.h"
 
 namespace brindle {
 
-class RepairEngine : public RegistryScanners {
+class RepairEngine {
 public:
-    // The ignore list is read from workFolder.
-    RepairEngine(Machine& machine, const std::filesystem::path& workFolder);
-    ~RepairEngine() override;
+    // progress is told of every key or value the repair takes (unset: nobody is).
+    RepairEngine(RegistryAccess& access, RegistrySnapshot& snapshot, const ProblemList& problems,
+                 ScanProgressCallback progress);
+    ~RepairEngine();
+    RepairEngine(const RepairEngine&) = delete;
+    RepairEngine& operator=(const RepairEngine&) = delete;
 
     // Removes every problem of the list whose key path is not empty, each by the pass of
     // its own category, appending what it deletes to the snapshot file first; writes each
@@ -33,7 +39,6 @@ public:
         std::string reason;
     };
     const std::vector<UnrepairedProblem>& unrepaired() const { return m_unrepaired; }
-    void noteUnrepaired(std::size_t index, std::string reason) { m_unrepaired.push_back({index, std::move(reason)}); }
     void FixClsid(std::vector<ScanSummary>& summaries);
     void FixHelpFiles(std::vector<ScanSummary>& summaries);
     void FixFonts(std::vector<ScanSummary>& summaries);
@@ -45,6 +50,12 @@ public:
     void FixUninstall(std::vector<ScanSummary>& summaries);
 
 private:
+    void runPass(ScanCategory category, std::vector<ScanSummary>& summaries);
+
+    RegistryAccess& m_access;
+    RegistrySnapshot& m_snapshot;
+    const ProblemList& m_problems;
+    ScanProgressCallback m_progress;
     std::vector<UnrepairedProblem> m_unrepaired;
 };
 

@@ -2,6 +2,7 @@
 #include "scan/RegistryScanners.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "os/AsciiText.h"
 #include "wine/RegistryView.h"
@@ -29,16 +30,21 @@ constexpr std::pair<ScanCategory, Scanner> kRunOrder[] = {
 
 }  // namespace
 
-RegistryScanners::RegistryScanners(Machine& machine, const std::filesystem::path& workFolder)
-    : RegistrySnapshot(machine),
-      IgnoreList(workFolder),
-      m_stopEvent(machine.events().CreateEventA(kStopScanEventName)),
-      m_viewMachine(&machine) {}
+RegistryScanners::RegistryScanners(RegistryAccess& access, IgnoreList& ignoreList, ScanProgressCallback progress,
+                                   const StopRequest* stopRequest)
+    : m_access(access),
+      m_ignoreList(ignoreList),
+      m_progress(std::move(progress)),
+      m_stopRequest(stopRequest),
+      m_machine(access.machine()),
+      m_registry(access.registry()),
+      m_stopEvent(m_machine.events().CreateEventA(kStopScanEventName)),
+      m_viewMachine(&m_machine) {}
 
 RegistryScanners::~RegistryScanners() = default;
 
 void RegistryScanners::ScanRegistry(std::vector<ScanSummary>& summaries, ScanSelection& selection) {
-    LoadIgnoreList();
+    m_ignoreList.LoadIgnoreList();
     summaries.clear();
     m_problems.clear();
     m_scannedKeys.clear();
@@ -53,24 +59,17 @@ void RegistryScanners::ScanRegistry(std::vector<ScanSummary>& summaries, ScanSel
     }
 }
 
-bool RegistryScanners::HasScanner(ScanCategory category) {
-    for (const auto& [scanned, scanner] : kRunOrder) {
-        if (scanned == category) return true;
-    }
-    return false;
-}
-
 int RegistryScanners::IsFileMissing(const std::string& path, int mode) {
     if (viewMachine().files()._access(path.c_str(), mode) != -1) return 0;
     // A folder that cannot be searched, say, hides whether the file is there; deleting
     // the entry on that ground could remove a working one.
     if (errno != ENOENT) return 0;
-    if (IsIgnored(path)) return 0;
+    if (m_ignoreList.IsIgnored(path)) return 0;
     return -1;
 }
 
 bool RegistryScanners::stopRequested() const {
-    return (stopRequest != nullptr && stopRequest->requested()) ||
+    return (m_stopRequest != nullptr && m_stopRequest->requested()) ||
            WaitForSingleObject(m_stopEvent, 0) == win::WAIT_OBJECT_0;
 }
 
@@ -87,8 +86,8 @@ void RegistryScanners::forEachView(const std::function<void()>& visit) {
 std::optional<RegistryScanners::ViewBase> RegistryScanners::openBaseInView(std::string_view baseKeyPath,
                                                                            KeyHandle& key) {
     std::string subKey(baseKeyPath);
-    const std::string root = SeperateMainKey(subKey);
-    const auto rootKey = RootKeyFromName(root);
+    const std::string root = RegistryAccess::SeperateMainKey(subKey);
+    const auto rootKey = RegistryAccess::RootKeyFromName(root);
     if (!rootKey) return std::nullopt;
     ViewKey where;
     key.close();
@@ -151,7 +150,7 @@ void RegistryScanners::scanSubKeyValues(ScanCategory category, std::string_view 
 void RegistryScanners::visitValues(win::HKEY key, const std::string& keyPath, ScanCounts& counts,
                                    const ValueVisitor& visit) {
     std::vector<RegistryValue> values;
-    GetKeyValues(key, values);
+    m_access.GetKeyValues(key, values);
     for (const auto& value : values) {
         if (stopRequested()) return;
         visit(keyPath, value, counts);
@@ -160,7 +159,6 @@ void RegistryScanners::visitValues(win::HKEY key, const std::string& keyPath, Sc
 
 void RegistryScanners::testPath(ScanCategory category, std::string keyPath, const RegistryValue& value,
                             const std::string& path, ScanCounts& counts, const ElsewhereProbe& elsewhere) {
-    m_currentItem = path;
     if (IsFileMissing(path, 0) == -1 && (!elsewhere || elsewhere() == PathProbe::Missing)) {
         addProblem(category, std::move(keyPath), value, path);
         ++counts.found;
@@ -183,7 +181,7 @@ void RegistryScanners::addProblem(ScanCategory category, std::string keyPath, co
 
 void RegistryScanners::reportProgress(const std::string& item, ScanCategory category, std::int32_t scanned,
                                   std::int32_t found) {
-    if (progressCallback) progressCallback(item, std::string(InfoOf(category).progressTitle), scanned, found);
+    if (m_progress) m_progress(item, std::string(InfoOf(category).progressTitle), scanned, found);
 }
 
 }  // namespace brindle

@@ -40,7 +40,7 @@ void RegistryScanners::ScanHelpFiles(std::vector<ScanSummary>& summaries) {
 }
 
 void RegistryScanners::ScanFonts(std::vector<ScanSummary>& summaries) {
-    const char* base = m_legacyPlatform ? kFontsBaseLegacy : kFontsBaseNT;
+    const char* base = m_access.legacyPlatform() ? kFontsBaseLegacy : kFontsBaseNT;
     scanKeyValues(ScanCategory::FONTS, base, summaries,
                   [this](const std::string& keyPath, const RegistryValue& value, ScanCounts& counts) {
                       ++counts.scanned;

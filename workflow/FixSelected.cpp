@@ -84,8 +84,10 @@ FixReport FixSelected(ScanSession& session, const FixSelection& selection, const
     if (RefuseRepairThatCannotRun(machine, report)) return report;
 
     {
-        // Read afresh, keeping entries added elsewhere since the scan.
-        IgnoreList ignoreKeeper(session.workFolder());
+        // Read afresh, keeping entries added elsewhere since the scan; the next scan of
+        // the session reads it again before it consults it.
+        IgnoreList& ignoreKeeper = session.ignoreList();
+        ignoreKeeper.LoadIgnoreList();
         // Its entries would be removed as if nobody had kept them, and the save below
         // would replace the list with the new entries alone.
         if (!ignoreKeeper.ignoreListError().empty()) {

@@ -33,7 +33,8 @@ FixSelection TickAllBut(const ScanSession& session, const std::function<bool(con
 std::vector<std::string> UntickedPaths(const ScanSession& session, const FixSelection& selection);
 
 // The snapshot file is created in the current directory under snapshotFileName while
-// the repair runs; the ignore list and the backup folder are in the current directory.
+// the repair runs; the backup folder is in the current directory. The unticked rows join
+// the session's ignore list, which is read afresh from its file first and saved after.
 FixReport FixSelected(ScanSession& session, const FixSelection& selection, const std::string& snapshotFileName,
                       const BackupClock& clock = LocalBackupTime);
 

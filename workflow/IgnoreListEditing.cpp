@@ -6,7 +6,7 @@
 
 namespace brindle {
 
-IgnoreListEditing::IgnoreListEditing(const std::filesystem::path& workFolder) : m_list(workFolder) {}
+IgnoreListEditing::IgnoreListEditing(IgnoreList& list) : m_list(list) { m_list.LoadIgnoreList(); }
 
 std::vector<std::string> IgnoreListEditing::entries() {
     std::vector<std::string> paths;

@@ -4,7 +4,6 @@
 // there but cannot be read is never shown as empty nor written over.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,10 @@ struct IgnoreEdit {
 
 class IgnoreListEditing {
 public:
-    // Reads "ignore.lst" in the work folder; the programs pass the current directory.
-    explicit IgnoreListEditing(const std::filesystem::path& workFolder);
+    // Reads the list afresh from its file: edits made elsewhere since it was last read
+    // are kept. The list is the scan session's (or, without one, the caller's) and
+    // outlives the editing; no job may use it meanwhile.
+    explicit IgnoreListEditing(IgnoreList& list);
 
     // Empty when the list was read (or is not there); otherwise why it could not be.
     const std::string& error() const { return m_list.ignoreListError(); }
@@ -44,7 +45,7 @@ private:
     IgnoreEdit save();
     IgnoreEdit unreadable() const;
 
-    IgnoreList m_list;
+    IgnoreList& m_list;
 };
 
 }  // namespace brindle

@@ -18,24 +18,30 @@ ScanResult Ended(ScanEnd end, std::string error) {
 }  // namespace
 
 ScanSession::ScanSession(Machine& machine, std::filesystem::path workFolder)
-    : m_engine(machine, workFolder),
+    : m_ignoreList(workFolder),
+      m_engine(machine, m_ignoreList,
+               EngineCallbacks{.progress = [this](const std::string& item, const std::string& title,
+                                                  std::int32_t scanned,
+                                                  std::int32_t found) { forwardProgress(item, title, scanned, found); },
+                               .stopRequest = &m_stop}),
       m_shortcutScanner(machine),
       m_machine(machine),
       m_workFolder(std::move(workFolder)),
       m_stopEvent(machine.events().CreateEventA(kStopScanEventName)) {
     // The registry scan reloads the ignore list first, so the shortcut walk after it
     // sees the same list.
-    m_shortcutScanner.isIgnored = [this](const std::string& path) { return m_engine.IsIgnored(path); };
-    m_engine.stopRequest = &m_stop;
+    m_shortcutScanner.isIgnored = [this](const std::string& path) { return m_ignoreList.IsIgnored(path); };
     m_shortcutScanner.stopRequest = &m_stop;
-    const auto forward = [this](const std::string& item, const std::string& title, std::int32_t scanned,
-                                std::int32_t found) {
-        ProgressEvent event = ScanProgressEvent(item, title, scanned, found);
-        event.phase = m_phase;
-        reportProgress(event);
-    };
-    m_engine.progressCallback = forward;
-    m_shortcutScanner.progressCallback = forward;
+    m_shortcutScanner.progressCallback = [this](const std::string& item, const std::string& title,
+                                                std::int32_t scanned,
+                                                std::int32_t found) { forwardProgress(item, title, scanned, found); };
+}
+
+void ScanSession::forwardProgress(const std::string& item, const std::string& title, std::int32_t scanned,
+                                  std::int32_t found) const {
+    ProgressEvent event = ScanProgressEvent(item, title, scanned, found);
+    event.phase = m_phase;
+    reportProgress(event);
 }
 
 bool ScanSession::stopRequested() const {
@@ -111,11 +117,15 @@ ScanResult ScanSession::scan() {
     }
 
     // A list that cannot be read would let kept entries be listed, and removed, again.
-    m_engine.LoadIgnoreList();
-    if (!m_engine.ignoreListError().empty()) return Ended(ScanEnd::IgnoreListUnreadable, m_engine.ignoreListError());
+    m_ignoreList.LoadIgnoreList();
+    if (!m_ignoreList.ignoreListError().empty()) {
+        return Ended(ScanEnd::IgnoreListUnreadable, m_ignoreList.ignoreListError());
+    }
 
     m_engine.ScanRegistry(m_summaries, m_categories);
-    if (!m_engine.ignoreListError().empty()) return Ended(ScanEnd::IgnoreListUnreadable, m_engine.ignoreListError());
+    if (!m_ignoreList.ignoreListError().empty()) {
+        return Ended(ScanEnd::IgnoreListUnreadable, m_ignoreList.ignoreListError());
+    }
     if (stopRequested()) return Ended(ScanEnd::Stopped, {});
 
     if (m_categories.state(ScanCategory::SHORTCUTS) != ScanSelection::kNotSelected) {

@@ -1,7 +1,7 @@
 // The scan state that a window or the command-line tool holds from a scan to its repair:
-// the registry engine with its problem list, the shortcut scanner with its list of
-// shortcuts, the category states and the summary rows. RunScan and RunFix are the scan
-// and repair bodies that every road runs on its worker thread.
+// the ignore list, the registry engine with its problem list, the shortcut scanner with
+// its list of shortcuts, the category states and the summary rows. RunScan and RunFix are
+// the scan and repair bodies that every road runs on its worker thread.
 //
 // One object is used by one thread at a time: the job that claimed it (ScanJob, RepairJob)
 // or, between jobs, its owner. The window reads the category states while a scan runs
@@ -19,6 +19,7 @@
 #include "workflow/SummaryTables.h"
 #include "wine/Machine.h"
 #include "wine/NamedEvents.h"
+#include "registry/IgnoreList.h"
 #include "scan/RegistryLib.h"
 #include "scan/ScanTypes.h"
 #include "scan/Shortcut.h"
@@ -126,6 +127,12 @@ public:
     // The shortcut walk's counts: files looked at, found dead, deleted.
     ShortcutCounts shortcutCounts() const;
 
+    // The one ignore list of the session: every scan reloads it and consults it, the
+    // repair of the ticked rows adds the unticked ones to it, and the editing of the list
+    // (IgnoreListEditing) works on it between jobs.
+    IgnoreList& ignoreList() { return m_ignoreList; }
+    const IgnoreList& ignoreList() const { return m_ignoreList; }
+
     // The working lists a repair takes its selection from, for the workflow's repairs
     // (FixSelected, SummaryFix) and for tests that set up a list without scanning.
     CRegistryLib& engine() { return m_engine; }
@@ -143,7 +150,11 @@ private:
     ScanResult scan();
     void takeFindings(ScanResult& result) const;
     FixResult fix(const std::string& snapshotFileName, bool& registrySaved);
+    void forwardProgress(const std::string& item, const std::string& title, std::int32_t scanned,
+                         std::int32_t found) const;
 
+    // Before the engine, which is lent it.
+    IgnoreList m_ignoreList;
     CRegistryLib m_engine;
     CShortcut m_shortcutScanner;
     ScanSelection m_categories;

@@ -263,9 +263,11 @@ TEST_F(BackupFileTest, RestoreGivesBackWhatTheRepairRemoved) {
     const fs::path file = machine.workFolder().path() / "backup.reg";
     ASSERT_EQ(WriteBackupFile(file, before.records).message(), "");
 
-    CRegistryLib lib(machine, CurrentFolder());
-    ASSERT_EQ(lib.DeleteKey("HKEY_LOCAL_MACHINE", "Software\\Vendor\\App"), ERROR_SUCCESS);
-    ASSERT_EQ(lib.DeleteValue("HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Foo"),
+    IgnoreList ignoreList(CurrentFolder());
+
+    CRegistryLib lib(machine, ignoreList);
+    ASSERT_EQ(lib.access().DeleteKey("HKEY_LOCAL_MACHINE", "Software\\Vendor\\App"), ERROR_SUCCESS);
+    ASSERT_EQ(lib.access().DeleteValue("HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Foo"),
               ERROR_SUCCESS);
     ASSERT_FALSE(machine.keyExists(app));
 
@@ -301,9 +303,10 @@ TEST_F(BackupFileTest, AFileCutAnywhereInsideARecordIsRefusedAndWritesNothing) {
     machine.setBytes("HKEY_CURRENT_USER\\App\\Sub", "n", REG_BINARY, "\x01\x02"s);
     const std::string first = encode(List(Problem(kRunKey, kKindValue, "Foo")));
     const std::string whole = first + encode(List(Problem("HKEY_CURRENT_USER\\App", kKindKey)));
-    CRegistryLib lib(machine, CurrentFolder());
-    ASSERT_EQ(lib.DeleteKey("HKEY_CURRENT_USER", "App"), ERROR_SUCCESS);
-    ASSERT_EQ(lib.DeleteKey("HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Run"),
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(machine, ignoreList);
+    ASSERT_EQ(lib.access().DeleteKey("HKEY_CURRENT_USER", "App"), ERROR_SUCCESS);
+    ASSERT_EQ(lib.access().DeleteKey("HKEY_LOCAL_MACHINE", "Software\\Microsoft\\Windows\\CurrentVersion\\Run"),
               ERROR_SUCCESS);
 
     const fs::path file = machine.workFolder().path() / "cut.reg";

@@ -1,6 +1,6 @@
 // libFuzzer harness for the ignore list. The input is written as "ignore.lst" in a
 // private folder that the process moves into once, and read through the ignore list a
-// scan reads it with.
+// scan session owns and lends to its scans.
 //
 // Beyond not crashing, it checks that the file the list is saved to reads back as the
 // same entries, whatever their length, and that a save of an unchanged list leaves the
@@ -54,9 +54,9 @@ std::string ReadFile(const char* name) {
     return bytes;
 }
 
-std::vector<std::string> Entries(brindle::IgnoreList& lib) {
+std::vector<std::string> Entries(brindle::IgnoreList& list) {
     std::vector<std::string> paths;
-    for (const auto& entry : lib.ignoreList()) {
+    for (const auto& entry : list.ignoreList()) {
         if (!entry) std::abort();
         paths.push_back(entry->filePath());
     }
@@ -71,28 +71,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     WriteFile(brindle::kIgnoreListFile, bytes);
-    brindle::IgnoreList lib(std::filesystem::current_path());
-    const std::vector<std::string> loaded = Entries(lib);
+    brindle::IgnoreList list(std::filesystem::current_path());
+    const std::vector<std::string> loaded = Entries(list);
     if (loaded != brindle::ParseIgnoreListText(bytes)) std::abort();
 
     std::size_t lineBreaks = 0;
     for (const std::string& path : loaded) {
         if (path.find('\n') != std::string::npos) std::abort();
-        if (!lib.IsIgnored(path)) std::abort();
+        if (!list.IsIgnored(path)) std::abort();
     }
     for (const char c : bytes) lineBreaks += c == '\n' ? 1 : 0;
     if (loaded.size() < lineBreaks || loaded.size() > lineBreaks + 1) std::abort();
 
     // A list that did not change is not written again, so the file holds either its old
     // bytes or the entries each followed by CR LF; either way it reads back the same.
-    if (!lib.SaveIgnoreList().ok()) std::abort();
+    if (!list.SaveIgnoreList().ok()) std::abort();
     std::string rewritten;
     for (const std::string& path : loaded) rewritten += path + "\r\n";
     const std::string saved = ReadFile(brindle::kIgnoreListFile);
     if (saved != bytes && saved != rewritten) std::abort();
     if (brindle::ParseIgnoreListText(saved) != loaded) std::abort();
 
-    lib.LoadIgnoreList();
-    if (Entries(lib) != loaded) std::abort();
+    list.LoadIgnoreList();
+    if (Entries(list) != loaded) std::abort();
     return 0;
 }

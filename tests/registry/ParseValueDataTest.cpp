@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "scan/RegistryLib.h"
+#include "registry/RegistrySnapshot.h"
 
 namespace brindle {
 namespace {
@@ -44,7 +44,7 @@ TEST(ParseValueDataTest, TextFormsOfEveryType) {
         {9, "x", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CRegistryLib::ParseValueData(c.text, c.type), c.data) << "type " << c.type << " text " << c.text;
+        EXPECT_EQ(RegistrySnapshot::ParseValueData(c.text, c.type), c.data) << "type " << c.type << " text " << c.text;
     }
 }
 
@@ -70,7 +70,7 @@ TEST(ParseValueDataTest, MalformedTextGivesNoData) {
         {REG_QWORD, "0x00000000000000x0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CRegistryLib::ParseValueData(c.text, c.type), Bytes{}) << "type " << c.type << " text " << c.text;
+        EXPECT_EQ(RegistrySnapshot::ParseValueData(c.text, c.type), Bytes{}) << "type " << c.type << " text " << c.text;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "os/RunningProcess.h"
+#include "registry/RegistryAccess.h"
 #include "registry/KeyHandle.h"
 #include "support/TestMachine.h"
 
@@ -48,23 +49,23 @@ protected:
 
 TEST_F(RegistryLibTest, OpenKeyMapsRootsAndRefusesUnknownOnes) {
     machine.createKey("HKEY_LOCAL_MACHINE\\Software\\Vendor");
-    CRegistryLib lib(machine, CurrentFolder());
+    RegistryAccess access(machine);
 
     HKEY key = 12345;
-    EXPECT_EQ(lib.OpenKey("hkey_local_machine", "SOFTWARE\\vendor", &key), ERROR_SUCCESS);
+    EXPECT_EQ(access.OpenKey("hkey_local_machine", "SOFTWARE\\vendor", &key), ERROR_SUCCESS);
     EXPECT_NE(key, 0u);
     machine.registry().RegCloseKey(key);
 
     key = 12345;
-    EXPECT_EQ(lib.OpenKey("HKLM", "Software", &key), 1);
+    EXPECT_EQ(access.OpenKey("HKLM", "Software", &key), 1);
     EXPECT_EQ(key, 0u);
-    EXPECT_EQ(lib.OpenKey("HKEY_LOCAL_MACHINE", "Software", nullptr), 1);
+    EXPECT_EQ(access.OpenKey("HKEY_LOCAL_MACHINE", "Software", nullptr), 1);
 
     key = 12345;
-    EXPECT_EQ(lib.OpenKey("HKEY_LOCAL_MACHINE", "Software\\Missing", &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(access.OpenKey("HKEY_LOCAL_MACHINE", "Software\\Missing", &key), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(key, 0u);
 
-    EXPECT_EQ(lib.OpenKey("HKEY_LOCAL_MACHINE", "", &key), ERROR_SUCCESS);
+    EXPECT_EQ(access.OpenKey("HKEY_LOCAL_MACHINE", "", &key), ERROR_SUCCESS);
     machine.registry().RegCloseKey(key);
 }
 
@@ -75,8 +76,8 @@ TEST_F(RegistryLibTest, ClassesRootIsTheMachineClassesKey) {
 
 TEST_F(RegistryLibTest, DeleteKeyTreeRefusesAnEmptySubKey) {
     machine.createKey("HKEY_LOCAL_MACHINE\\Software\\Keep");
-    CRegistryLib lib(machine, CurrentFolder());
-    EXPECT_EQ(lib.DeleteKeyTree(HKEY_LOCAL_MACHINE, ""), ERROR_BADKEY);
+    RegistryAccess access(machine);
+    EXPECT_EQ(access.DeleteKeyTree(HKEY_LOCAL_MACHINE, ""), ERROR_BADKEY);
     EXPECT_TRUE(machine.keyExists("HKEY_LOCAL_MACHINE\\Software\\Keep"));
 }
 
@@ -89,13 +90,13 @@ TEST_P(DeleteKeyFamilyTest, RemovesThreeLevelsOfSubKeys) {
     machine.setString("HKEY_LOCAL_MACHINE\\Software\\App\\A\\B2", "", "x");
     machine.createKey("HKEY_LOCAL_MACHINE\\Software\\App\\D");
     machine.createKey("HKEY_LOCAL_MACHINE\\Software\\Apple");
-    CRegistryLib lib(machine, CurrentFolder());
+    RegistryAccess access(machine);
 
-    EXPECT_EQ(lib.DeleteKey("HKEY_LOCAL_MACHINE", "Software\\App"), ERROR_SUCCESS);
+    EXPECT_EQ(access.DeleteKey("HKEY_LOCAL_MACHINE", "Software\\App"), ERROR_SUCCESS);
     EXPECT_FALSE(machine.keyExists("HKEY_LOCAL_MACHINE\\Software\\App"));
     EXPECT_TRUE(machine.keyExists("HKEY_LOCAL_MACHINE\\Software\\Apple"));
-    EXPECT_EQ(lib.DeleteKey("HKEY_LOCAL_MACHINE", "Software\\App"), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(lib.DeleteKey("HKEY_NOWHERE", "Software\\Apple"), 1);
+    EXPECT_EQ(access.DeleteKey("HKEY_LOCAL_MACHINE", "Software\\App"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(access.DeleteKey("HKEY_NOWHERE", "Software\\Apple"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, DeleteKeyFamilyTest, ::testing::Values(kVersionWindows7, kVersionWindows98));
@@ -105,9 +106,9 @@ TEST_F(RegistryLibTest, DeleteKeyTreeStopsAtAProtectedKeyAndLeavesTheRest) {
     machine.createKey("HKEY_LOCAL_MACHINE\\Software\\App\\B\\Locked");
     machine.createKey("HKEY_LOCAL_MACHINE\\Software\\App\\C");
     ASSERT_TRUE(machine.memoryRegistry().setProtected(HKEY_LOCAL_MACHINE, "Software\\App\\B\\Locked"));
-    CRegistryLib lib(machine, CurrentFolder());
+    RegistryAccess access(machine);
 
-    EXPECT_EQ(lib.DeleteKey("HKEY_LOCAL_MACHINE", "Software\\App"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(access.DeleteKey("HKEY_LOCAL_MACHINE", "Software\\App"), ERROR_ACCESS_DENIED);
     EXPECT_FALSE(machine.keyExists("HKEY_LOCAL_MACHINE\\Software\\App\\A"));
     EXPECT_TRUE(machine.keyExists("HKEY_LOCAL_MACHINE\\Software\\App\\B\\Locked"));
     EXPECT_TRUE(machine.keyExists("HKEY_LOCAL_MACHINE\\Software\\App\\C"));
@@ -117,66 +118,66 @@ TEST_F(RegistryLibTest, DeleteKeyTreeStopsAtAProtectedKeyAndLeavesTheRest) {
 TEST_F(RegistryLibTest, DeleteValueRemovesOneValue) {
     machine.setString("HKEY_LOCAL_MACHINE\\Software\\Fonts", "Arial", "arial.ttf");
     machine.setString("HKEY_LOCAL_MACHINE\\Software\\Fonts", "Times", "times.ttf");
-    CRegistryLib lib(machine, CurrentFolder());
+    RegistryAccess access(machine);
 
-    EXPECT_EQ(lib.DeleteValue("HKEY_LOCAL_MACHINE", "Software\\Fonts", "Arial"), ERROR_SUCCESS);
-    EXPECT_EQ(lib.DeleteValue("HKEY_LOCAL_MACHINE", "Software\\Fonts", "Arial"), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(lib.DeleteValue("HKEY_LOCAL_MACHINE", "Software\\Missing", "Times"), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(lib.DeleteValue("HKLM", "Software\\Fonts", "Times"), 1);
+    EXPECT_EQ(access.DeleteValue("HKEY_LOCAL_MACHINE", "Software\\Fonts", "Arial"), ERROR_SUCCESS);
+    EXPECT_EQ(access.DeleteValue("HKEY_LOCAL_MACHINE", "Software\\Fonts", "Arial"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(access.DeleteValue("HKEY_LOCAL_MACHINE", "Software\\Missing", "Times"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(access.DeleteValue("HKLM", "Software\\Fonts", "Times"), 1);
 
     HKEY key = 0;
-    ASSERT_EQ(lib.OpenKey("HKEY_LOCAL_MACHINE", "Software\\Fonts", &key), ERROR_SUCCESS);
+    ASSERT_EQ(access.OpenKey("HKEY_LOCAL_MACHINE", "Software\\Fonts", &key), ERROR_SUCCESS);
     std::vector<RegistryValue> values;
-    lib.GetKeyValues(key, values);
+    access.GetKeyValues(key, values);
     machine.registry().RegCloseKey(key);
     ASSERT_EQ(values.size(), 2u);
     EXPECT_EQ(values[1].name, "Times");
 }
 
-std::vector<RegistryValue> ValuesOf(TestMachine& machine, CRegistryLib& lib, const char* subKey) {
+std::vector<RegistryValue> ValuesOf(TestMachine& machine, RegistryAccess& access, const char* subKey) {
     KeyHandle key(machine.registry());
-    EXPECT_EQ(lib.OpenKey("HKEY_LOCAL_MACHINE", subKey, key.out()), ERROR_SUCCESS);
+    EXPECT_EQ(access.OpenKey("HKEY_LOCAL_MACHINE", subKey, key.out()), ERROR_SUCCESS);
     std::vector<RegistryValue> values;
-    lib.GetKeyValues(key.get(), values);
+    access.GetKeyValues(key.get(), values);
     return values;
 }
 
 TEST_F(RegistryLibTest, GetKeyValuesOfAnEmptyKeyIsThePlaceholder) {
     machine.createKey("HKEY_LOCAL_MACHINE\\Software\\Empty");
-    CRegistryLib lib(machine, CurrentFolder());
+    RegistryAccess access(machine);
     const std::vector<RegistryValue> expected{{"(Default)", "(value not set)", REG_SZ}};
-    EXPECT_EQ(ValuesOf(machine, lib, "Software\\Empty"), expected);
+    EXPECT_EQ(ValuesOf(machine, access, "Software\\Empty"), expected);
 }
 
 TEST_F(RegistryLibTest, GetKeyValuesPutsThePlaceholderFirst) {
     machine.setString("HKEY_LOCAL_MACHINE\\Software\\App", "Path", "C:\\App");
     machine.setBytes("HKEY_LOCAL_MACHINE\\Software\\App", "Count", REG_DWORD, "\x02\x00\x00\x00"s);
-    CRegistryLib lib(machine, CurrentFolder());
+    RegistryAccess access(machine);
     const std::vector<RegistryValue> expected{
         {"(Default)", "(value not set)", REG_SZ},
         {"Path", "C:\\App", REG_SZ},
         {"Count", "0x00000002 (2)", REG_DWORD},
     };
-    EXPECT_EQ(ValuesOf(machine, lib, "Software\\App"), expected);
+    EXPECT_EQ(ValuesOf(machine, access, "Software\\App"), expected);
 }
 
 TEST_F(RegistryLibTest, GetKeyValuesKeepsTheDefaultValueInEnumerationOrder) {
     machine.setString("HKEY_LOCAL_MACHINE\\Software\\App", "First", "1");
     machine.setString("HKEY_LOCAL_MACHINE\\Software\\App", "", "C:\\app.exe");
-    CRegistryLib lib(machine, CurrentFolder());
+    RegistryAccess access(machine);
     const std::vector<RegistryValue> expected{
         {"First", "1", REG_SZ},
         {"(Default)", "C:\\app.exe", REG_SZ},
     };
-    EXPECT_EQ(ValuesOf(machine, lib, "Software\\App"), expected);
+    EXPECT_EQ(ValuesOf(machine, access, "Software\\App"), expected);
 }
 
 TEST_F(RegistryLibTest, UnnamedValuesAreShownAsTextWhateverTheirType) {
     machine.setBytes("HKEY_LOCAL_MACHINE\\Software\\Bin", "", REG_BINARY, "ab\0cd"s);
     machine.setBytes("HKEY_LOCAL_MACHINE\\Software\\EmptyDefault", "", REG_SZ, ""s);
-    CRegistryLib lib(machine, CurrentFolder());
-    EXPECT_EQ(ValuesOf(machine, lib, "Software\\Bin"), (std::vector<RegistryValue>{{"(Default)", "ab", REG_BINARY}}));
-    EXPECT_EQ(ValuesOf(machine, lib, "Software\\EmptyDefault"),
+    RegistryAccess access(machine);
+    EXPECT_EQ(ValuesOf(machine, access, "Software\\Bin"), (std::vector<RegistryValue>{{"(Default)", "ab", REG_BINARY}}));
+    EXPECT_EQ(ValuesOf(machine, access, "Software\\EmptyDefault"),
               (std::vector<RegistryValue>{{"(Default)", "(value not set)", REG_SZ}}));
 }
 
@@ -187,8 +188,8 @@ TEST_F(RegistryLibTest, GetKeyValuesCopesWithAwkwardData) {
     machine.setBytes("HKEY_LOCAL_MACHINE\\Software\\Odd", "short", REG_DWORD, "\x07"s);
     machine.setBytes("HKEY_LOCAL_MACHINE\\Software\\Odd", "multi", REG_MULTI_SZ, "a\0b"s);
     machine.setBytes("HKEY_LOCAL_MACHINE\\Software\\Odd", "nul", REG_SZ, "x\0y"s);
-    CRegistryLib lib(machine, CurrentFolder());
-    const auto values = ValuesOf(machine, lib, "Software\\Odd");
+    RegistryAccess access(machine);
+    const auto values = ValuesOf(machine, access, "Software\\Odd");
     ASSERT_EQ(values.size(), 5u);
     EXPECT_EQ(values[1].name, longName);
     EXPECT_EQ(values[1].data, bigData);
@@ -198,9 +199,9 @@ TEST_F(RegistryLibTest, GetKeyValuesCopesWithAwkwardData) {
 }
 
 TEST_F(RegistryLibTest, GetKeyValuesOfABadHandleIsThePlaceholder) {
-    CRegistryLib lib(machine, CurrentFolder());
+    RegistryAccess access(machine);
     std::vector<RegistryValue> values;
-    lib.GetKeyValues(0xDEAD, values);
+    access.GetKeyValues(0xDEAD, values);
     EXPECT_EQ(values, (std::vector<RegistryValue>{{"(Default)", "(value not set)", REG_SZ}}));
 }
 

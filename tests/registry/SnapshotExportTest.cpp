@@ -7,7 +7,7 @@
 #include "format/RegistryTree.h"
 #include "os/RunningProcess.h"
 #include "format/XmlElement.h"
-#include "scan/RegistryLib.h"
+#include "registry/RegistrySnapshot.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestMachine.h"
 
@@ -29,7 +29,7 @@ protected:
 
     void TearDown() override { EXPECT_EQ(machine.memoryRegistry().openHandleCount(), 0u); }
 
-    XmlWriter& writer() { return lib.snapshotWriter(); }
+    XmlWriter& writer() { return snapshot.snapshotWriter(); }
     void begin() { ASSERT_TRUE(XmlElement("registry").WriteStart(writer(), 1)); }
     // Ends the file and returns everything after the "registry" start tag and before its end tag.
     std::string finish() {
@@ -47,7 +47,8 @@ protected:
     }
 
     TestMachine machine;
-    CRegistryLib lib{machine, CurrentFolder()};
+    RegistryAccess access{machine};
+    RegistrySnapshot snapshot{access};
     fs::path file = machine.workFolder().path() / "snapshot.xml";
 };
 
@@ -56,7 +57,7 @@ TEST_F(SnapshotExportTest, OneValueOfAKeyWithoutSubKeysHasTheDocumentedLayout) {
     machine.setString("HKEY_LOCAL_MACHINE\\Software\\X", "Other", "not exported");
     const RegistryValue foo{"Foo", "C:\\gone.exe", REG_SZ};
     begin();
-    EXPECT_TRUE(lib.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\X", &foo));
+    EXPECT_TRUE(snapshot.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\X", &foo));
     EXPECT_TRUE(XmlElement("registry").WriteEnd(writer(), -1));
     ASSERT_TRUE(writer().Close());
     EXPECT_EQ(test::ReadFileAt(file),
@@ -81,7 +82,7 @@ TEST_F(SnapshotExportTest, WholeKeyWritesValuesThenSubKeysWithTypesAndEmptyEleme
     machine.createKey(key + "\\Empty");
     machine.setString(key + "\\Full\\Deeper", "Name", "v", REG_EXPAND_SZ);
     begin();
-    EXPECT_TRUE(lib.SaveKeyToXml(writer(), key, nullptr));
+    EXPECT_TRUE(snapshot.SaveKeyToXml(writer(), key, nullptr));
     EXPECT_EQ(finish(),
               "  <k name=\"HKEY_CURRENT_USER\">\r\n"
               "   <k name=\"Software\">\r\n"
@@ -108,7 +109,7 @@ TEST_F(SnapshotExportTest, AValueProblemWritesOnlyItsValueButEverySubKey) {
     machine.setString(key + "\\Sub", "Inner", "3");
     const RegistryValue wanted{"Wanted", "1", REG_SZ};
     begin();
-    EXPECT_TRUE(lib.SaveKeyToXml(writer(), key, &wanted));
+    EXPECT_TRUE(snapshot.SaveKeyToXml(writer(), key, &wanted));
     const std::string body = finish();
     EXPECT_NE(body.find("name=\"Wanted\""), std::string::npos) << body;
     EXPECT_EQ(body.find("Unwanted"), std::string::npos) << body;
@@ -121,10 +122,10 @@ TEST_F(SnapshotExportTest, AnUnsetDefaultValueIsLeftOutAndASetOneIsWritten) {
     machine.createKey("HKEY_LOCAL_MACHINE\\Software\\Z");
     const RegistryValue unset{kDefaultValueName, kValueNotSet, REG_SZ};
     begin();
-    EXPECT_TRUE(lib.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\Z", &unset));
-    EXPECT_TRUE(lib.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\Z", nullptr));
+    EXPECT_TRUE(snapshot.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\Z", &unset));
+    EXPECT_TRUE(snapshot.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\Z", nullptr));
     machine.setString("HKEY_LOCAL_MACHINE\\Software\\Z", "", "text");
-    EXPECT_TRUE(lib.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\Z", nullptr));
+    EXPECT_TRUE(snapshot.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\Z", nullptr));
     const std::string body = finish();
     EXPECT_EQ(body.find(kValueNotSet), std::string::npos) << body;
     EXPECT_NE(body.find("<v name=\"(Default)\" value=\"text\"/>"), std::string::npos) << body;
@@ -133,7 +134,7 @@ TEST_F(SnapshotExportTest, AnUnsetDefaultValueIsLeftOutAndASetOneIsWritten) {
 TEST_F(SnapshotExportTest, AnUnnamedNumberIsWrittenByItsTypeNotAsText) {
     machine.setBytes("HKEY_LOCAL_MACHINE\\Software\\N", "", REG_DWORD, "\x0a\0\0\0"s);
     begin();
-    EXPECT_TRUE(lib.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\N", nullptr));
+    EXPECT_TRUE(snapshot.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\N", nullptr));
     const std::string body = finish();
     EXPECT_NE(body.find("<v name=\"(Default)\" value=\"0x0000000a (10)\" type=\"REG_DWORD\"/>"), std::string::npos)
         << body;
@@ -142,7 +143,7 @@ TEST_F(SnapshotExportTest, AnUnnamedNumberIsWrittenByItsTypeNotAsText) {
 TEST_F(SnapshotExportTest, NamesAndDataAreEscapedAndEncodedAsUtf8) {
     machine.setString("HKEY_LOCAL_MACHINE\\Software\\A&B", "q\"<&", "x&amp;y\xe9'>");
     begin();
-    EXPECT_TRUE(lib.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\A&B", nullptr));
+    EXPECT_TRUE(snapshot.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\A&B", nullptr));
     const std::string body = finish();
     EXPECT_NE(body.find("<k name=\"A&amp;B\">"), std::string::npos) << body;
     // é (0xE9 in code page 1252) becomes C3 A9.
@@ -163,21 +164,21 @@ TEST_F(SnapshotExportTest, EscapeTable) {
         {"a\r\nb", "a\r\nb"},
         {"\xfc\x80", "\xc3\xbc\xe2\x82\xac"},  // ü and € of code page 1252
     };
-    for (const auto& c : cases) EXPECT_EQ(lib.EscapeXmlText(c.text), c.escaped) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(snapshot.EscapeXmlText(c.text), c.escaped) << c.text;
 }
 
 TEST_F(SnapshotExportTest, NothingIsWrittenForAnEmptyPathOrAKeyThatCannotBeOpened) {
     begin();
-    EXPECT_FALSE(lib.SaveKeyToXml(writer(), "", nullptr));
-    EXPECT_FALSE(lib.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\Missing", nullptr));
-    EXPECT_FALSE(lib.SaveKeyToXml(writer(), "HKLM\\Software", nullptr));
+    EXPECT_FALSE(snapshot.SaveKeyToXml(writer(), "", nullptr));
+    EXPECT_FALSE(snapshot.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\Missing", nullptr));
+    EXPECT_FALSE(snapshot.SaveKeyToXml(writer(), "HKLM\\Software", nullptr));
     EXPECT_EQ(finish(), "");
 }
 
 TEST_F(SnapshotExportTest, ATrailingBackslashAddsNoEmptyKeyElement) {
     begin();
     machine.setString("HKEY_LOCAL_MACHINE\\Software\\T", "v", "1");
-    EXPECT_TRUE(lib.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\T\\", nullptr));
+    EXPECT_TRUE(snapshot.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\T\\", nullptr));
     EXPECT_EQ(finish(),
               "  <k name=\"HKEY_LOCAL_MACHINE\">\r\n"
               "   <k name=\"Software\">\r\n"
@@ -192,8 +193,8 @@ TEST_F(SnapshotExportTest, ConsecutiveProblemsEachGetTheirOwnNestAtTheSameIndent
     machine.setString("HKEY_LOCAL_MACHINE\\Software\\P", "a", "1");
     machine.setString("HKEY_CURRENT_USER\\Q", "b", "2");
     begin();
-    EXPECT_TRUE(lib.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\P", nullptr));
-    EXPECT_TRUE(lib.SaveKeyToXml(writer(), "HKEY_CURRENT_USER\\Q", nullptr));
+    EXPECT_TRUE(snapshot.SaveKeyToXml(writer(), "HKEY_LOCAL_MACHINE\\Software\\P", nullptr));
+    EXPECT_TRUE(snapshot.SaveKeyToXml(writer(), "HKEY_CURRENT_USER\\Q", nullptr));
     EXPECT_EQ(finish(),
               "  <k name=\"HKEY_LOCAL_MACHINE\">\r\n"
               "   <k name=\"Software\">\r\n"
@@ -230,7 +231,7 @@ TEST_F(SnapshotExportTest, ASubKeyThatCannotBeReadIsLeftOutAndTheNestStaysBalanc
     broken->values.push_back(std::move(target));
 
     begin();
-    EXPECT_FALSE(lib.SaveKeyToXml(writer(), key, nullptr));
+    EXPECT_FALSE(snapshot.SaveKeyToXml(writer(), key, nullptr));
     EXPECT_EQ(finish(),
               "  <k name=\"HKEY_LOCAL_MACHINE\">\r\n"
               "   <k name=\"Software\">\r\n"
@@ -246,7 +247,7 @@ TEST_F(SnapshotExportTest, ASubKeyThatCannotBeReadIsLeftOutAndTheNestStaysBalanc
 
 TEST_F(SnapshotExportTest, AKeyThatCannotBeQueriedWritesNothing) {
     begin();
-    EXPECT_FALSE(lib.SaveKeyContent(writer(), "Gone", static_cast<HKEY>(0x7777), nullptr));
+    EXPECT_FALSE(snapshot.SaveKeyContent(writer(), "Gone", static_cast<HKEY>(0x7777), nullptr));
     EXPECT_EQ(finish(), "");
 }
 
@@ -254,7 +255,7 @@ TEST_F(SnapshotExportTest, AWriterThatCannotWriteMakesTheExportFail) {
     machine.setString("HKEY_LOCAL_MACHINE\\Software\\W", "a", "1");
     XmlWriter broken;
     broken.SetFileName((machine.workFolder().path() / "no-such-folder" / "s.xml").string());
-    EXPECT_FALSE(lib.SaveKeyToXml(broken, "HKEY_LOCAL_MACHINE\\Software\\W", nullptr));
+    EXPECT_FALSE(snapshot.SaveKeyToXml(broken, "HKEY_LOCAL_MACHINE\\Software\\W", nullptr));
     EXPECT_EQ(broken.indent(), 0);
 }
 

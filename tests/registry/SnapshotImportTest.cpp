@@ -7,7 +7,7 @@
 #include "os/RunningProcess.h"
 #include "registry/SnapshotRestore.h"
 #include "format/XmlElement.h"
-#include "scan/RegistryLib.h"
+#include "registry/RegistrySnapshot.h"
 #include "support/TestMachine.h"
 
 namespace brindle {
@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& out, const StoredValue& value) {
 
 std::optional<StoredValue> ReadValue(TestMachine& machine, const std::string& keyPath, const std::string& name) {
     std::string subKey = keyPath;
-    const auto root = CRegistryLib::RootKeyFromName(CRegistryLib::SeperateMainKey(subKey));
+    const auto root = RegistryAccess::RootKeyFromName(RegistryAccess::SeperateMainKey(subKey));
     HKEY key = 0;
     if (!root || machine.registry().RegOpenKeyA(*root, subKey.c_str(), &key) != ERROR_SUCCESS) return std::nullopt;
     StoredValue value;
@@ -51,7 +51,6 @@ const std::string kTail = " </registry>\r\n";
 class SnapshotImportTest : public ::testing::Test {
 protected:
     SnapshotImportTest() {
-        lib.messageDisplay = [this](const std::string& message) { messages.push_back(message); };
         reader.setErrorDisplay([this](const std::string& message) { messages.push_back(message); });
     }
 
@@ -60,26 +59,27 @@ protected:
     std::string writeSnapshot(const std::string& body) {
         return machine.workFolder().writeFile("snapshot.xml", kHead + body + kTail).string();
     }
-    bool load(const std::string& body) { return lib.LoadAsXml(reader, writeSnapshot(body)); }
+    bool load(const std::string& body) { return snapshot.LoadAsXml(reader, writeSnapshot(body)); }
 
     // Export of one problem, the key deleted, then the import, as a repair and a restore do.
     bool exportDeleteImport(const std::string& keyPath) {
-        XmlWriter& writer = lib.snapshotWriter();
+        XmlWriter& writer = snapshot.snapshotWriter();
         const std::string file = (machine.workFolder().path() / "round.xml").string();
         writer.SetFileName(file);
         EXPECT_TRUE(XmlElement("registry").WriteStart(writer, 1));
-        EXPECT_TRUE(lib.SaveKeyToXml(writer, keyPath, nullptr));
+        EXPECT_TRUE(snapshot.SaveKeyToXml(writer, keyPath, nullptr));
         EXPECT_TRUE(XmlElement("registry").WriteEnd(writer, -1));
         EXPECT_TRUE(writer.Close()) << writer.error();
         std::string subKey = keyPath;
-        const std::string root = CRegistryLib::SeperateMainKey(subKey);
-        EXPECT_EQ(lib.DeleteKey(root, subKey), ERROR_SUCCESS);
+        const std::string root = RegistryAccess::SeperateMainKey(subKey);
+        EXPECT_EQ(access.DeleteKey(root, subKey), ERROR_SUCCESS);
         EXPECT_FALSE(machine.keyExists(keyPath));
-        return lib.LoadAsXml(reader, file);
+        return snapshot.LoadAsXml(reader, file);
     }
 
     TestMachine machine;
-    CRegistryLib lib{machine, CurrentFolder()};
+    RegistryAccess access{machine, [this](const std::string& message) { messages.push_back(message); }};
+    RegistrySnapshot snapshot{access};
     XmlReader reader;
     std::vector<std::string> messages;
 };
@@ -145,7 +145,7 @@ TEST_F(SnapshotImportTest, UnescapeTable) {
         {"\xc3\xbc\xe2\x82\xac", "\xfc\x80"},
         {"\xe4\xb8\x80", "?"},  // a character that code page 1252 lacks
     };
-    for (const auto& c : cases) EXPECT_EQ(lib.UnescapeXmlText(c.text), c.decoded) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(snapshot.UnescapeXmlText(c.text), c.decoded) << c.text;
 }
 
 // Paths such as C:\Users\O'Brien come back whole, in names and data alike.
@@ -170,7 +170,7 @@ TEST_F(SnapshotImportTest, RawSingleQuoteInAnOlderFileSetsWhatWasRead) {
                                            "    <v name=\"after\" value=\"&amp;x\"/>\r\n"
                                            "   </k>\r\n"
                                            "  </k>\r\n");
-    EXPECT_TRUE(lib.LoadAsXml(reader, file));
+    EXPECT_TRUE(snapshot.LoadAsXml(reader, file));
     EXPECT_EQ(ReadValue(machine, "HKEY_CURRENT_USER\\Old", "quote"), (StoredValue{REG_SZ, "it\0"s}));
     EXPECT_EQ(ReadValue(machine, "HKEY_CURRENT_USER\\Old", "after"), (StoredValue{REG_SZ, "&x\0"s}));
 }
@@ -256,7 +256,7 @@ TEST_F(SnapshotImportTest, AFileThatCannotBeRestoredWholeWritesNothing) {
         SCOPED_TRACE(c.defect);
         messages.clear();
         const std::string file = machine.workFolder().writeFile("defect.xml", c.file).string();
-        EXPECT_FALSE(lib.LoadAsXml(reader, file));
+        EXPECT_FALSE(snapshot.LoadAsXml(reader, file));
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].find(c.said), std::string::npos) << messages[0];
         EXPECT_NE(messages[0].find(file), std::string::npos) << messages[0];
@@ -273,7 +273,7 @@ TEST_F(SnapshotImportTest, AFileThatCannotBeRestoredWholeWritesNothing) {
 
 TEST_F(SnapshotImportTest, AMissingFileFailsAndSaysWhichFile) {
     const std::string file = (machine.workFolder().path() / "absent.xml").string();
-    EXPECT_FALSE(lib.LoadAsXml(reader, file));
+    EXPECT_FALSE(snapshot.LoadAsXml(reader, file));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(file), std::string::npos) << messages[0];
 }

@@ -11,7 +11,7 @@
 #include "os/RunningProcess.h"
 #include "registry/ValueFormat.h"
 #include "format/XmlElement.h"
-#include "scan/RegistryLib.h"
+#include "registry/RegistrySnapshot.h"
 #include "support/TestMachine.h"
 
 namespace brindle {
@@ -173,7 +173,7 @@ std::map<std::string, Stored> ReadValues(Registry& registry, HKEY key) {
 
 void Check(TestMachine& machine, const std::string& path, const Key& key) {
     std::string subKey = path;
-    const auto root = CRegistryLib::RootKeyFromName(CRegistryLib::SeperateMainKey(subKey));
+    const auto root = RegistryAccess::RootKeyFromName(RegistryAccess::SeperateMainKey(subKey));
     HKEY handle = 0;
     RC_ASSERT(machine.registry().RegOpenKeyA(*root, subKey.c_str(), &handle) == ERROR_SUCCESS);
     const auto values = ReadValues(machine.registry(), handle);
@@ -203,25 +203,25 @@ RC_GTEST_PROP(SnapshotPropertyTest, AKeyExportedDeletedAndImportedComesBackAsThe
     const Key tree = RandomKey({}, 0);
     Store(machine, path, tree);
 
-    CRegistryLib lib(machine, CurrentFolder());
     std::vector<std::string> messages;
-    lib.messageDisplay = [&messages](const std::string& message) { messages.push_back(message); };
+    RegistryAccess access(machine, [&messages](const std::string& message) { messages.push_back(message); });
+    RegistrySnapshot snapshot(access);
     const std::string file = (machine.workFolder().path() / "snapshot.xml").string();
-    XmlWriter& writer = lib.snapshotWriter();
+    XmlWriter& writer = snapshot.snapshotWriter();
     writer.SetFileName(file);
     RC_ASSERT(XmlElement("registry").WriteStart(writer, 1));
-    RC_ASSERT(lib.SaveKeyToXml(writer, path, nullptr));
+    RC_ASSERT(snapshot.SaveKeyToXml(writer, path, nullptr));
     RC_ASSERT(XmlElement("registry").WriteEnd(writer, -1));
     RC_ASSERT(writer.Close());
 
     std::string subKey = path;
-    const std::string root = CRegistryLib::SeperateMainKey(subKey);
-    RC_ASSERT(lib.DeleteKey(root, subKey) == ERROR_SUCCESS);
+    const std::string root = RegistryAccess::SeperateMainKey(subKey);
+    RC_ASSERT(access.DeleteKey(root, subKey) == ERROR_SUCCESS);
     RC_ASSERT(!machine.keyExists(path));
 
     XmlReader reader;
     reader.setErrorDisplay([&messages](const std::string& message) { messages.push_back(message); });
-    RC_ASSERT(lib.LoadAsXml(reader, file));
+    RC_ASSERT(snapshot.LoadAsXml(reader, file));
     RC_ASSERT(messages.empty());
     Check(machine, path, tree);
 }

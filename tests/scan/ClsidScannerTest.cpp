@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "os/RunningProcess.h"
 #include "scan/ScannerTestSupport.h"
 
@@ -21,11 +23,17 @@ protected:
         machine.setString(kClsid + clsid + "\\" + server, "", data);
     }
 
+    // A fresh engine whose progress calls are recorded, over the ignore list on disk now.
+    CRegistryLib engine() {
+        ignoreList.emplace(CurrentFolder());
+        return CRegistryLib(machine, *ignoreList,
+                            {.progress = [this](const std::string& item, const std::string& title, std::int32_t scanned,
+                                                std::int32_t found) { calls.push_back({item, title, scanned, found}); }});
+    }
+
     std::vector<ScanSummary> scan(CRegistryLib& lib) {
-        lib.progressCallback = [this](const std::string& item, const std::string& title, std::int32_t scanned,
-                                      std::int32_t found) { calls.push_back({item, title, scanned, found}); };
         std::vector<ScanSummary> summaries;
-        lib.ScanClsid(summaries);
+        lib.scanners().ScanClsid(summaries);
         return summaries;
     }
 
@@ -36,6 +44,7 @@ protected:
     }
 
     TestMachine machine;
+    std::optional<IgnoreList> ignoreList;
     std::vector<ProgressCall> calls;
 };
 
@@ -44,7 +53,7 @@ TEST_F(ClsidScannerTest, ReportsAClassWhoseServerFileIsMissing) {
     addServer("{B}", "InprocServer32", "C:\\Gone\\gone.dll");
     machine.setString(kClsid + std::string("{B}\\ProgID"), "", "Gone.Thing.1");
     addServer("{C}", "LocalServer32", "\"C:\\Program Files\\App\\app.exe\" /Automation");
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
 
     const auto summaries = scan(lib);
 
@@ -74,7 +83,7 @@ TEST_F(ClsidScannerTest, ServerSubKeyNamesAreComparedInLowerCase) {
     addServer("{C}", "InprocHandler32", "C:\\gone3.dll");
     addServer("{D}", "TreatAs", "C:\\gone4.dll");
     machine.setString(kClsid + std::string("{E}\\Implemented Categories\\{x}"), "", "C:\\gone5.dll");
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
     const auto summaries = scan(lib);
     EXPECT_EQ(summaries.at(0), (ScanSummary{"Invalid CLSID", 2, 2, 0}));
     EXPECT_EQ(problemFiles(lib), (std::vector<std::string>{"C:\\gone1.dll", "C:\\gone2.exe"}));
@@ -82,7 +91,7 @@ TEST_F(ClsidScannerTest, ServerSubKeyNamesAreComparedInLowerCase) {
 
 TEST_F(ClsidScannerTest, ServerWithoutDefaultValueCountsOnceAndIsNeverReported) {
     machine.setString(kClsid + std::string("{A}\\InprocServer32"), "ThreadingModel", "Both");
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
     const auto summaries = scan(lib);
     EXPECT_EQ(summaries.at(0), (ScanSummary{"Invalid CLSID", 1, 0, 0}));
     EXPECT_TRUE(calls.empty());
@@ -91,7 +100,7 @@ TEST_F(ClsidScannerTest, ServerWithoutDefaultValueCountsOnceAndIsNeverReported) 
 TEST_F(ClsidScannerTest, OnlyAnExactMailuiEndingIsExempt) {
     addServer("{A}", "InprocServer32", "C:\\Gone\\mailui.dll");
     addServer("{B}", "InprocServer32", "C:\\Gone\\MAILUI.DLL");
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
     const auto summaries = scan(lib);
     EXPECT_EQ(summaries.at(0), (ScanSummary{"Invalid CLSID", 2, 1, 0}));
     EXPECT_EQ(problemFiles(lib), (std::vector<std::string>{"C:\\Gone\\MAILUI.DLL"}));
@@ -103,14 +112,14 @@ TEST_F(ClsidScannerTest, VariablesAreExpandedAndBareNamesGetTheSystemDirectory) 
     addServer("{A}", "InprocServer32", "%SystemRoot%\\system32\\present.dll");
     addServer("{B}", "InprocServer32", "present.dll");
     addServer("{C}", "InprocServer32", "%NOSUCHVAR%\\present.dll");
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
     scan(lib);
     EXPECT_EQ(problemFiles(lib), (std::vector<std::string>{"%NOSUCHVAR%\\present.dll"}));
 }
 
 TEST_F(ClsidScannerTest, PathsAreMatchedWithoutRegardToLetterCase) {
     addServer("{A}", "InprocServer32", "C:\\WINDOWS\\System32\\PRESENT.DLL");
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
     scan(lib);
     EXPECT_EQ(lib.problemCount(), 0u);
 }
@@ -118,7 +127,7 @@ TEST_F(ClsidScannerTest, PathsAreMatchedWithoutRegardToLetterCase) {
 TEST_F(ClsidScannerTest, ClassWithTwoMissingServersGivesTwoProblems) {
     addServer("{A}", "InprocServer32", "C:\\gone.dll");
     addServer("{A}", "LocalServer32", "C:\\gone.exe");
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
     const auto summaries = scan(lib);
     EXPECT_EQ(summaries.at(0), (ScanSummary{"Invalid CLSID", 2, 2, 0}));
     ASSERT_EQ(lib.problemCount(), 2u);
@@ -129,7 +138,7 @@ TEST_F(ClsidScannerTest, IgnoredMissingPathIsCountedButNotReported) {
     machine.writeIgnoreList("C:\\gone.dll\r\nc:\\other.dll\r\n");
     addServer("{A}", "InprocServer32", "C:\\gone.dll");
     addServer("{B}", "InprocServer32", "C:\\OTHER.dll");
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
     const auto summaries = scan(lib);
     EXPECT_EQ(summaries.at(0), (ScanSummary{"Invalid CLSID", 2, 1, 0}));
     EXPECT_EQ(problemFiles(lib), (std::vector<std::string>{"C:\\OTHER.dll"}));
@@ -143,27 +152,27 @@ TEST_F(ClsidScannerTest, Missing16BitServerIsKeptWhenThe32BitServerWorks) {
     addServer("{Only16}", "InprocServer", "C:\\old16only.dll");
     addServer("{Other32}", "LocalServer", "C:\\old16b.exe");
     addServer("{Other32}", "InprocServer32", "\"C:\\Program Files\\App\\app.exe\"");
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
     const auto summaries = scan(lib);
     EXPECT_EQ(summaries.at(0), (ScanSummary{"Invalid CLSID", 7, 3, 0}));
     EXPECT_EQ(problemFiles(lib), (std::vector<std::string>{"C:\\old16.exe", "C:\\gone32.exe", "C:\\old16only.dll"}));
 }
 
 TEST_F(ClsidScannerTest, NoRowWhenTheBaseKeyIsMissing) {
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
     EXPECT_TRUE(scan(lib).empty());
 }
 
 TEST_F(ClsidScannerTest, EmptyClsidKeyGivesAnEmptyRow) {
     machine.createKey("HKEY_CLASSES_ROOT\\CLSID");
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
     const auto summaries = scan(lib);
     EXPECT_EQ(summaries, (std::vector<ScanSummary>{{"Invalid CLSID", 0, 0, 0}}));
 }
 
 TEST_F(ClsidScannerTest, StopSetAtEntryAddsNoRow) {
     addServer("{A}", "InprocServer32", "C:\\gone.dll");
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
     SetEvent(machine.events().CreateEventA("BrindleSTOPSCANNING"));
     EXPECT_TRUE(scan(lib).empty());
     EXPECT_EQ(lib.problemCount(), 0u);
@@ -171,13 +180,14 @@ TEST_F(ClsidScannerTest, StopSetAtEntryAddsNoRow) {
 
 TEST_F(ClsidScannerTest, StopMidWalkKeepsTheRowAndTheProblemsSoFar) {
     for (int i = 0; i < 10; ++i) addServer("{" + std::to_string(i) + "}", "InprocServer32", "C:\\gone.dll");
-    CRegistryLib lib(machine, CurrentFolder());
     const auto stop = machine.events().CreateEventA("BrindleSTOPSCANNING");
-    lib.progressCallback = [&](const std::string&, const std::string&, std::int32_t scanned, std::int32_t) {
-        if (scanned == 3) SetEvent(stop);
-    };
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(machine, ignoreList, {.progress = [&](const std::string&, const std::string&, std::int32_t scanned,
+                                                           std::int32_t) {
+                         if (scanned == 3) SetEvent(stop);
+                     }});
     std::vector<ScanSummary> summaries;
-    lib.ScanClsid(summaries);
+    lib.scanners().ScanClsid(summaries);
     EXPECT_EQ(summaries, (std::vector<ScanSummary>{{"Invalid CLSID", 3, 3, 0}}));
     EXPECT_EQ(lib.problemCount(), 3u);
 }
@@ -189,7 +199,7 @@ TEST_F(ClsidScannerTest, ClassKeysThatCannotBeOpenedByNameArePassedOver) {
     ASSERT_NE(clsid, nullptr);
     clsid->addSubKey(u"{\u4e2d}")->addSubKey(u"InprocServer32");
     addServer("{B}", "InprocServer32", "C:\\gone.dll");
-    CRegistryLib lib(machine, CurrentFolder());
+    CRegistryLib lib = engine();
     const auto summaries = scan(lib);
     EXPECT_EQ(summaries.at(0), (ScanSummary{"Invalid CLSID", 1, 1, 0}));
     EXPECT_EQ(machine.memoryRegistry().openHandleCount(), 0u);

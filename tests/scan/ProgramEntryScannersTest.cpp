@@ -31,7 +31,7 @@ TEST_F(ProgramEntryScannersTest, DriversLookInTheFixedFolderUnlessTheDataIsAFull
     machine.setString(kDrivers, "full", "C:\\windows\\system32\\msacm32.drv");
     machine.setString(kDrivers, "root", "\\windows\\system32\\msacm32.drv");
     machine.setString(kDrivers, "fullgone", "C:\\Drivers\\gone.drv");
-    const auto outcome = RunScanner(machine, &CRegistryLib::ScanDrivers);
+    const auto outcome = RunScanner(machine, &RegistryScanners::ScanDrivers);
     EXPECT_EQ(outcome.summaries, (std::vector<ScanSummary>{{"Invalid Drivers", 6, 2, 0}}));
     EXPECT_EQ(outcome.files(),
               (std::vector<std::string>{"C:\\windows\\system32\\gone.drv", "C:\\Drivers\\gone.drv"}));
@@ -41,7 +41,7 @@ TEST_F(ProgramEntryScannersTest, DriversLookInTheFixedFolderUnlessTheDataIsAFull
 }
 
 TEST_F(ProgramEntryScannersTest, DriversWithoutTheirKeyMakeAnEmptyRow) {
-    EXPECT_EQ(RunScanner(machine, &CRegistryLib::ScanDrivers).summaries,
+    EXPECT_EQ(RunScanner(machine, &RegistryScanners::ScanDrivers).summaries,
               (std::vector<ScanSummary>{{"Invalid Drivers", 0, 0, 0}}));
 }
 
@@ -51,7 +51,7 @@ TEST_F(ProgramEntryScannersTest, AppPathsTestOnlyAbsolutePaths) {
     machine.setString(std::string(kAppPaths) + "\\Gone.EXE", "", "C:\\Program Files\\Gone\\gone.exe");
     machine.setString(std::string(kAppPaths) + "\\Gone.EXE", "Path", "C:\\a;C:\\b");
     machine.setString(std::string(kAppPaths) + "\\Bare.exe", "", "bare.exe");
-    const auto outcome = RunScanner(machine, &CRegistryLib::ScanAppPaths);
+    const auto outcome = RunScanner(machine, &RegistryScanners::ScanAppPaths);
     EXPECT_EQ(outcome.summaries, (std::vector<ScanSummary>{{"Invalid App Paths", 5, 1, 0}}));
     // Every value but the placeholder reaches the callback, tested or not.
     EXPECT_EQ(outcome.items(), (std::vector<std::string>{"C:\\Program Files\\App\\app.exe", "C:\\Program Files\\App\\",
@@ -73,7 +73,7 @@ TEST_F(ProgramEntryScannersTest, UninstallTestsOnlyTheUninstallString) {
     machine.setString(entry + "RegSvr", "UninstallString", "C:\\windows\\system32\\regsvr32.exe /u x.dll");
     machine.setString(entry + "Setup", "UninstallString", "C:\\Tools\\Setup.Exe -u");
     machine.setString(entry + "lowercase", "uninstallstring", "C:\\gone\\x.exe");
-    const auto outcome = RunScanner(machine, &CRegistryLib::ScanUninstall);
+    const auto outcome = RunScanner(machine, &RegistryScanners::ScanUninstall);
     // Seven placeholder defaults and nine named values.
     EXPECT_EQ(outcome.summaries, (std::vector<ScanSummary>{{"Corrupt Uninstall Entries", 16, 2, 0}}));
     EXPECT_EQ(outcome.items(),
@@ -94,7 +94,7 @@ TEST_F(ProgramEntryScannersTest, StartupCompletesBareNamesWithTheWindowsFolder) 
     machine.setString(kRun, "Panel", "rundll32.exe shell32.dll,Control_RunDLL");
     machine.setString(kRun, "Var", "%SystemRoot%\\notepad.exe");
     machine.setString(kRun, "Missing", "missing.EXE arg");
-    const auto outcome = RunScanner(machine, &CRegistryLib::ScanStartup);
+    const auto outcome = RunScanner(machine, &RegistryScanners::ScanStartup);
     EXPECT_EQ(outcome.summaries, (std::vector<ScanSummary>{{"Invalid Startup Entries", 7, 2, 0}}));
     EXPECT_EQ(outcome.items(),
               (std::vector<std::string>{"C:\\windows\\notepad.exe", "C:\\Tools\\agent.exe",
@@ -107,9 +107,9 @@ TEST_F(ProgramEntryScannersTest, StartupCompletesBareNamesWithTheWindowsFolder) 
 }
 
 TEST_F(ProgramEntryScannersTest, WalkingScannersWithoutTheirKeyAddNoRow) {
-    EXPECT_TRUE(RunScanner(machine, &CRegistryLib::ScanAppPaths).summaries.empty());
-    EXPECT_TRUE(RunScanner(machine, &CRegistryLib::ScanUninstall).summaries.empty());
-    EXPECT_EQ(RunScanner(machine, &CRegistryLib::ScanStartup).summaries,
+    EXPECT_TRUE(RunScanner(machine, &RegistryScanners::ScanAppPaths).summaries.empty());
+    EXPECT_TRUE(RunScanner(machine, &RegistryScanners::ScanUninstall).summaries.empty());
+    EXPECT_EQ(RunScanner(machine, &RegistryScanners::ScanStartup).summaries,
               (std::vector<ScanSummary>{{"Invalid Startup Entries", 0, 0, 0}}));
 }
 

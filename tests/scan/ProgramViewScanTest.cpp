@@ -24,7 +24,8 @@ constexpr const char* kSoftware32 = "HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\
 using Reported = std::tuple<std::string, std::string, std::string, std::string>;
 
 std::set<Reported> Scan(TestMachine& machine) {
-    CRegistryLib lib(machine, CurrentFolder());
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(machine, ignoreList);
     ScanSelection selection;
     selection.selectAll();
     std::vector<ScanSummary> summaries;

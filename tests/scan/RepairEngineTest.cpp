@@ -55,7 +55,7 @@ protected:
     bool valueExists(std::string keyPath, const std::string& name) {
         const std::string root = CRegistryLib::SeperateMainKey(keyPath);
         KeyHandle key(machine.registry());
-        if (lib.OpenKey(root, keyPath, key.out()) != ERROR_SUCCESS) return false;
+        if (lib.access().OpenKey(root, keyPath, key.out()) != ERROR_SUCCESS) return false;
         DWORD type = 0;
         DWORD length = 0;
         return machine.registry().RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &length) ==
@@ -63,23 +63,30 @@ protected:
     }
 
     void recordProgress() {
-        lib.progressCallback = [this](const std::string& item, const std::string& title, std::int32_t scanned,
-                                      std::int32_t found) { calls.push_back({item, title, scanned, found}); };
+        onProgress = [this](const std::string& item, const std::string& title, std::int32_t scanned,
+                            std::int32_t found) { calls.push_back({item, title, scanned, found}); };
     }
 
     // Runs the whole repair and returns the snapshot as the run wrote it; the run
     // deletes the file at the end.
     std::string fixCapturingSnapshot(std::vector<ScanSummary>& rows) {
         std::string written;
-        lib.snapshotWriter().setMirror(&written);
+        lib.snapshot().snapshotWriter().setMirror(&written);
         lib.FixProblems(rows, kSnapshotName);
-        lib.snapshotWriter().setMirror(nullptr);
+        lib.snapshot().snapshotWriter().setMirror(nullptr);
         EXPECT_FALSE(fs::exists(machine.workFolder().path() / kSnapshotName)) << "the run leaves its snapshot behind";
         return written;
     }
 
     TestMachine machine;
-    CRegistryLib lib{machine, CurrentFolder()};
+    IgnoreList ignoreList{CurrentFolder()};
+    // What the engine's progress calls are handed to; a test sets it to watch them.
+    ScanProgressCallback onProgress;
+    CRegistryLib lib{machine, ignoreList,
+                     {.progress = [this](const std::string& item, const std::string& title, std::int32_t scanned,
+                                         std::int32_t found) {
+                         if (onProgress) onProgress(item, title, scanned, found);
+                     }}};
     std::vector<ProgressCall> calls;
 };
 
@@ -87,7 +94,7 @@ TEST_F(RepairEngineTest, AnEmptyListStillWritesAndDeletesTheSnapshotAndZeroesEve
     auto rows = AllRows();
     EXPECT_EQ(fixCapturingSnapshot(rows), kDeclaration + " <registry>\r\n </registry>\r\n");
     for (const auto& row : rows) EXPECT_EQ(row.fixed, 0) << row.title;
-    EXPECT_EQ(lib.snapshotWriter().indent(), 0);
+    EXPECT_EQ(lib.snapshot().snapshotWriter().indent(), 0);
 }
 
 // Every category's problem is taken by its own pass alone, in pass order whatever the
@@ -136,7 +143,7 @@ TEST_F(RepairEngineTest, EveryCategoryIsRepairedOnceByItsOwnPassAndCountedInItsO
 // or after its deletion, how the value detail is joined, and that it writes its own row only.
 struct PassCase {
     const char* name;
-    void (CRegistryLib::*fix)(std::vector<ScanSummary>&);
+    void (RepairEngine::*fix)(std::vector<ScanSummary>&);
     ScanCategory category;
     const char* keyCaption;
     const char* valueCaption;
@@ -160,14 +167,13 @@ TEST_P(RepairPassTest, CaptionsReportOrderAndOwnRow) {
         bool operator==(const Report&) const = default;
     };
     std::vector<Report> reports;
-    lib.progressCallback = [&](const std::string& item, const std::string& title, std::int32_t scanned,
-                               std::int32_t found) {
+    onProgress = [&](const std::string& item, const std::string& title, std::int32_t scanned, std::int32_t found) {
         const bool present = reports.empty() ? machine.keyExists("HKEY_CURRENT_USER\\Software\\Gone")
                                              : valueExists("HKEY_CURRENT_USER\\Software\\Entries", "bad");
         reports.push_back({{item, title, scanned, found}, present});
     };
     auto rows = AllRows();
-    (lib.*pass.fix)(rows);
+    (lib.repair().*pass.fix)(rows);
 
     const std::string valueDetail = std::string("HKEY_CURRENT_USER") + pass.separator + "Software\\Entries" +
                                     pass.separator + "bad";
@@ -188,21 +194,21 @@ TEST_P(RepairPassTest, CaptionsReportOrderAndOwnRow) {
 INSTANTIATE_TEST_SUITE_P(
     Passes, RepairPassTest,
     ::testing::Values(
-        PassCase{"Clsid", &CRegistryLib::FixClsid, ScanCategory::COM, "Fixing CLSID ", "Fixing CLSID ", false, '\n'},
-        PassCase{"HelpFiles", &CRegistryLib::FixHelpFiles, ScanCategory::HELP, "Fixing Help Files ",
+        PassCase{"Clsid", &RepairEngine::FixClsid, ScanCategory::COM, "Fixing CLSID ", "Fixing CLSID ", false, '\n'},
+        PassCase{"HelpFiles", &RepairEngine::FixHelpFiles, ScanCategory::HELP, "Fixing Help Files ",
                  "Fixing Help Files ", false, '\\'},
-        PassCase{"Fonts", &CRegistryLib::FixFonts, ScanCategory::FONTS, "Fixing fonts ", "Fixing fonts ", false, '\n'},
-        PassCase{"SharedTools", &CRegistryLib::FixSharedTools, ScanCategory::SHARED_TOOLS, "Fixing Shared tools ",
+        PassCase{"Fonts", &RepairEngine::FixFonts, ScanCategory::FONTS, "Fixing fonts ", "Fixing fonts ", false, '\n'},
+        PassCase{"SharedTools", &RepairEngine::FixSharedTools, ScanCategory::SHARED_TOOLS, "Fixing Shared tools ",
                  "Fixing Shared Tools ", true, '\n'},
-        PassCase{"SharedFiles", &CRegistryLib::FixSharedFiles, ScanCategory::COM_SUBS, "Fixing Shared files ",
+        PassCase{"SharedFiles", &RepairEngine::FixSharedFiles, ScanCategory::COM_SUBS, "Fixing Shared files ",
                  "Fixing Shared files ", false, '\n'},
-        PassCase{"Drivers", &CRegistryLib::FixDrivers, ScanCategory::DRV, "Fixing Drivers ", "Fixing Drivers ", false,
+        PassCase{"Drivers", &RepairEngine::FixDrivers, ScanCategory::DRV, "Fixing Drivers ", "Fixing Drivers ", false,
                  '\n'},
-        PassCase{"AppPaths", &CRegistryLib::FixAppPaths, ScanCategory::APPPATH, "Fixing App Paths ",
+        PassCase{"AppPaths", &RepairEngine::FixAppPaths, ScanCategory::APPPATH, "Fixing App Paths ",
                  "Fixing App Paths ", false, '\n'},
-        PassCase{"Startup", &CRegistryLib::FixStartup, ScanCategory::STARTUP, "Fixing Startup Entries ",
+        PassCase{"Startup", &RepairEngine::FixStartup, ScanCategory::STARTUP, "Fixing Startup Entries ",
                  "Fixing Startup Entries ", false, '\n'},
-        PassCase{"Uninstall", &CRegistryLib::FixUninstall, ScanCategory::UNINSTALL, "Fixing Uninstall Entries ",
+        PassCase{"Uninstall", &RepairEngine::FixUninstall, ScanCategory::UNINSTALL, "Fixing Uninstall Entries ",
                  "Fixing Uninstall Entries ", false, '\n'}),
     [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
@@ -247,7 +253,8 @@ TEST_P(RepairCountTest, FontRowCountsSuccessesLessRefusals) {
     if (c.protectedKey) {
         ASSERT_TRUE(machine.memoryRegistry().setProtected(HKEY_LOCAL_MACHINE, "Software\\Fonts"));
     }
-    CRegistryLib lib(machine, CurrentFolder());
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(machine, ignoreList);
     auto problem = std::make_unique<ProblemRecord>();
     problem->setTag("font");
     problem->setKeyPath(c.keyPath);
@@ -433,7 +440,7 @@ TEST_F(RepairEngineTest, ASnapshotThatCannotBeCreatedDoesNotStopTheRepair) {
 
     EXPECT_FALSE(valueExists("HKEY_LOCAL_MACHINE\\Software\\Fonts", "f"));
     EXPECT_EQ(FixedOf(rows, ScanCategory::FONTS), 1);
-    EXPECT_FALSE(lib.snapshotWriter().isOpen());
+    EXPECT_FALSE(lib.snapshot().snapshotWriter().isOpen());
 
     // A file that already has the snapshot's name is not the repair's to delete.
     const fs::path taken = machine.workFolder().writeFile(kSnapshotName, "someone else's");
@@ -469,7 +476,8 @@ TEST_P(RepairFamilyTest, KeyWithSubKeys) {
         ASSERT_TRUE(machine.memoryRegistry().setProtected(
             HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\app.exe\\B\\Locked"));
     }
-    CRegistryLib lib(machine, CurrentFolder());
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(machine, ignoreList);
     auto problem = std::make_unique<ProblemRecord>();
     problem->setTag("APPPath");
     problem->setKeyPath(app);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "os/RunningProcess.h"
 #include "scan/RegistryLib.h"
@@ -18,7 +19,8 @@ protected:
 
 TEST_F(ScanRegistryTest, NothingSelectedOnlyResetsTheLists) {
     machine.setString("HKEY_CLASSES_ROOT\\CLSID\\{A}\\InprocServer32", "", "C:\\gone.dll");
-    CRegistryLib lib(machine, CurrentFolder());
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(machine, ignoreList);
     ScanSelection selection;
     selection.setState(ScanCategory::COM, ScanSelection::kSelected);
     std::vector<ScanSummary> summaries;
@@ -31,14 +33,15 @@ TEST_F(ScanRegistryTest, NothingSelectedOnlyResetsTheLists) {
     lib.ScanRegistry(summaries, none);
     EXPECT_TRUE(summaries.empty());
     EXPECT_EQ(lib.problemCount(), 0u);
-    EXPECT_TRUE(lib.IsIgnored("C:\\new.dll"));
+    EXPECT_TRUE(ignoreList.IsIgnored("C:\\new.dll"));
     EXPECT_EQ(WaitForSingleObject(machine.events().CreateEventA("BrindleSTOPSCANNING"), 0), win::WAIT_TIMEOUT);
     for (int slot = 0; slot < ScanSelection::kSlots; ++slot) EXPECT_EQ(none.slot(slot), 0) << slot;
 }
 
 TEST_F(ScanRegistryTest, AStopSetBeforehandIsClearedSoTheScanRunsInFull) {
     machine.setString("HKEY_CLASSES_ROOT\\CLSID\\{A}\\InprocServer32", "", "C:\\gone.dll");
-    CRegistryLib lib(machine, CurrentFolder());
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(machine, ignoreList);
     SetEvent(machine.events().CreateEventA("BrindleSTOPSCANNING"));
     ScanSelection selection;
     selection.selectAll();
@@ -51,16 +54,61 @@ TEST_F(ScanRegistryTest, AStopSetBeforehandIsClearedSoTheScanRunsInFull) {
 
 TEST_F(ScanRegistryTest, SelectedCategoriesEndDoneAndOthersStayUntouched) {
     machine.createKey("HKEY_CLASSES_ROOT\\CLSID");
-    CRegistryLib lib(machine, CurrentFolder());
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(machine, ignoreList);
     ScanSelection selection;
     selection.setState(ScanCategory::COM, ScanSelection::kSelected);
     std::vector<ScanSummary> summaries{{"stale", 1, 1, 1}};
     std::vector<std::int32_t> statesSeen;
-    lib.progressCallback = nullptr;
     lib.ScanRegistry(summaries, selection);
     EXPECT_EQ(summaries, (std::vector<ScanSummary>{{"Invalid CLSID", 0, 0, 0}}));
     EXPECT_EQ(selection.slot(1), ScanSelection::kDone);
     EXPECT_EQ(selection.state(ScanCategory::FONTS), ScanSelection::kNotSelected);
+}
+
+// The engine's callbacks are fixed when it is made: the progress of its scans and of its
+// repair reaches the callback given then, and so does a stop request, polled by each scan.
+TEST_F(ScanRegistryTest, ProgressOfTheScanAndTheRepairReachesTheCallbackGivenAtConstruction) {
+    machine.setString("HKEY_CLASSES_ROOT\\CLSID\\{A}\\InprocServer32", "", "C:\\gone.dll");
+    std::vector<std::pair<std::string, std::string>> calls;
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(machine, ignoreList,
+                     {.progress = [&](const std::string& item, const std::string& title, std::int32_t, std::int32_t) {
+                         calls.emplace_back(title, item);
+                     }});
+    ScanSelection selection;
+    selection.setState(ScanCategory::COM, ScanSelection::kSelected);
+    std::vector<ScanSummary> summaries;
+    lib.ScanRegistry(summaries, selection);
+    ASSERT_EQ(lib.problemCount(), 1u);
+    lib.FixProblems(summaries, "FixedOnTest.xml");
+
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], (std::pair<std::string, std::string>{"Scanning CLSID", "C:\\gone.dll"}));
+    EXPECT_EQ(calls[1].first, "Fixing CLSID ");
+    EXPECT_EQ(summaries, (std::vector<ScanSummary>{{"Invalid CLSID", 1, 1, 1}}));
+}
+
+TEST_F(ScanRegistryTest, AStopRequestGivenAtConstructionStopsEveryScanWhileItLasts) {
+    machine.setString("HKEY_CLASSES_ROOT\\CLSID\\{A}\\InprocServer32", "", "C:\\gone.dll");
+    StopRequest stop;
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(machine, ignoreList, {.stopRequest = &stop});
+    ScanSelection selection;
+    selection.selectAll();
+    std::vector<ScanSummary> summaries;
+
+    lib.ScanRegistry(summaries, selection);
+    EXPECT_EQ(lib.problemCount(), 1u) << "not requested: the scan runs";
+
+    stop.request();
+    lib.ScanRegistry(summaries, selection);
+    EXPECT_TRUE(summaries.empty());
+    EXPECT_EQ(lib.problemCount(), 0u);
+
+    stop.clear();
+    lib.ScanRegistry(summaries, selection);
+    EXPECT_EQ(lib.problemCount(), 1u) << "a cleared request no longer stops it";
 }
 
 TEST(ScanCategoriesTest, SummaryTitlesAreDistinctAndSlotsMatchTheWindow) {

@@ -48,18 +48,20 @@ struct ScanOutcome {
     }
 };
 
-// Runs one scanner of a fresh CRegistryLib on the machine.
-inline ScanOutcome RunScanner(TestMachine& machine, void (CRegistryLib::*scanner)(std::vector<ScanSummary>&),
+// Runs one scanner of a fresh engine on the machine, with the ignore list of the
+// current folder.
+inline ScanOutcome RunScanner(TestMachine& machine, void (RegistryScanners::*scanner)(std::vector<ScanSummary>&),
                               int stopAfterCalls = -1) {
     ScanOutcome outcome;
-    CRegistryLib lib(machine, CurrentFolder());
     const auto stop = machine.events().CreateEventA(kStopScanEventName);
-    lib.progressCallback = [&](const std::string& item, const std::string& title, std::int32_t scanned,
-                               std::int32_t found) {
-        outcome.calls.push_back({item, title, scanned, found});
-        if (static_cast<int>(outcome.calls.size()) == stopAfterCalls) SetEvent(stop);
-    };
-    (lib.*scanner)(outcome.summaries);
+    IgnoreList ignoreList(CurrentFolder());
+    CRegistryLib lib(machine, ignoreList,
+                     {.progress = [&](const std::string& item, const std::string& title, std::int32_t scanned,
+                                      std::int32_t found) {
+                         outcome.calls.push_back({item, title, scanned, found});
+                         if (static_cast<int>(outcome.calls.size()) == stopAfterCalls) SetEvent(stop);
+                     }});
+    (lib.scanners().*scanner)(outcome.summaries);
     for (const auto& problem : lib.problems()) outcome.problems.push_back(*problem);
     ResetEvent(stop);
     return outcome;

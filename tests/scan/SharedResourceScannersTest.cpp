@@ -33,7 +33,7 @@ TEST_F(SharedResourceScannersTest, HelpJoinsTheFolderAndTheValueName) {
     machine.setString(std::string(kWindows) + "\\HTML Help", "sys.chm", "sysfolder");
     machine.setString(std::string(kWindows) + "\\HTML Help", "var.chm", "%SystemRoot%\\Help");
     machine.setString(std::string(kWindows) + "\\CurrentVersion", "ProgramFilesDir", "C:\\gone\\");
-    const auto outcome = RunScanner(machine, &CRegistryLib::ScanHelpFiles);
+    const auto outcome = RunScanner(machine, &RegistryScanners::ScanHelpFiles);
 
     // Help: placeholder default, foo, bar, gone. HTML Help: its default (with data), sys, var.
     EXPECT_EQ(outcome.summaries, (std::vector<ScanSummary>{{"Corrupt Help Files", 7, 2, 0}}));
@@ -50,7 +50,7 @@ TEST_F(SharedResourceScannersTest, HelpJoinsTheFolderAndTheValueName) {
 }
 
 TEST_F(SharedResourceScannersTest, HelpWithoutItsBaseKeyAddsNoRow) {
-    EXPECT_TRUE(RunScanner(machine, &CRegistryLib::ScanHelpFiles).summaries.empty());
+    EXPECT_TRUE(RunScanner(machine, &RegistryScanners::ScanHelpFiles).summaries.empty());
 }
 
 TEST_F(SharedResourceScannersTest, FontsLookInTheFontFolderUnlessTheDataHoldsAPath) {
@@ -59,7 +59,7 @@ TEST_F(SharedResourceScannersTest, FontsLookInTheFontFolderUnlessTheDataHoldsAPa
     machine.setString(kFontsNT, "Full", "C:\\Program Files\\Common Files\\x.dll");
     machine.setString(kFontsNT, "Quoted", "\"%SystemRoot%\\fonts\\arial.ttf\"");
     machine.setString(kFontsLegacy, "NotRead", "legacy.ttf");
-    const auto outcome = RunScanner(machine, &CRegistryLib::ScanFonts);
+    const auto outcome = RunScanner(machine, &RegistryScanners::ScanFonts);
     EXPECT_EQ(outcome.summaries, (std::vector<ScanSummary>{{"Corrupt Fonts", 5, 1, 0}}));
     EXPECT_EQ(outcome.files(), (std::vector<std::string>{"C:\\windows\\fonts\\gone.ttf"}));
     EXPECT_EQ(outcome.problems.at(0).keyPath(), kFontsNT);
@@ -71,15 +71,15 @@ TEST_F(SharedResourceScannersTest, FontsOnTheLegacyFamilyReadTheOtherKey) {
     machine.setVersion(kVersionWindows98);
     machine.setString(kFontsNT, "NotRead", "nt.ttf");
     machine.setString(kFontsLegacy, "Legacy", "legacy.ttf");
-    const auto outcome = RunScanner(machine, &CRegistryLib::ScanFonts);
+    const auto outcome = RunScanner(machine, &RegistryScanners::ScanFonts);
     EXPECT_EQ(outcome.files(), (std::vector<std::string>{"C:\\windows\\fonts\\legacy.ttf"}));
     EXPECT_EQ(outcome.problems.at(0).keyPath(), kFontsLegacy);
 }
 
 TEST_F(SharedResourceScannersTest, ValueReadersMakeAnEmptyRowWithoutTheirKey) {
-    EXPECT_EQ(RunScanner(machine, &CRegistryLib::ScanFonts).summaries,
+    EXPECT_EQ(RunScanner(machine, &RegistryScanners::ScanFonts).summaries,
               (std::vector<ScanSummary>{{"Corrupt Fonts", 0, 0, 0}}));
-    EXPECT_EQ(RunScanner(machine, &CRegistryLib::ScanSharedDlls).summaries,
+    EXPECT_EQ(RunScanner(machine, &RegistryScanners::ScanSharedDlls).summaries,
               (std::vector<ScanSummary>{{"Corrupt Shared Files", 0, 0, 0}}));
 }
 
@@ -88,7 +88,7 @@ TEST_F(SharedResourceScannersTest, SharedToolsTestOnlyTheirPathValue) {
     machine.setString(std::string(kTools) + "\\Graph", "Version", "C:\\gone\\not-a-path.exe");
     machine.setString(std::string(kTools) + "\\Proof", "PATH", "x.dll");
     machine.setString(std::string(kTools) + "\\Proof", "Pathology", "C:\\gone\\other.dll");
-    const auto outcome = RunScanner(machine, &CRegistryLib::ScanSharedTools);
+    const auto outcome = RunScanner(machine, &RegistryScanners::ScanSharedTools);
     // Two placeholder defaults, four named values.
     EXPECT_EQ(outcome.summaries, (std::vector<ScanSummary>{{"Invalid Shared Tools", 6, 1, 0}}));
     EXPECT_EQ(outcome.calls,
@@ -106,7 +106,7 @@ TEST_F(SharedResourceScannersTest, SharedDllsAreTestedByTheirNames) {
     machine.setBytes(kSharedDlls, "x.dll", REG_DWORD, std::string("\x02\0\0\0", 4));
     machine.setBytes(kSharedDlls, "C:\\gone\\y.dll", REG_DWORD, std::string("\x03\0\0\0", 4));
     machine.setString(kSharedDlls, "", "C:\\gone\\default-data.dll");
-    const auto outcome = RunScanner(machine, &CRegistryLib::ScanSharedDlls);
+    const auto outcome = RunScanner(machine, &RegistryScanners::ScanSharedDlls);
     EXPECT_EQ(outcome.summaries, (std::vector<ScanSummary>{{"Corrupt Shared Files", 4, 1, 0}}));
     EXPECT_EQ(outcome.items(), (std::vector<std::string>{"C:\\Program Files\\Common Files\\x.dll",
                                                          "C:\\windows\\system32\\x.dll", "C:\\gone\\y.dll"}));
@@ -117,14 +117,14 @@ TEST_F(SharedResourceScannersTest, SharedDllsAreTestedByTheirNames) {
 
 TEST_F(SharedResourceScannersTest, StopBetweenValuesKeepsTheRowWithTheCountsSoFar) {
     for (int i = 0; i < 6; ++i) machine.setString(kFontsNT, "F" + std::to_string(i), "gone" + std::to_string(i) + ".ttf");
-    const auto outcome = RunScanner(machine, &CRegistryLib::ScanFonts, 2);
+    const auto outcome = RunScanner(machine, &RegistryScanners::ScanFonts, 2);
     EXPECT_EQ(outcome.summaries, (std::vector<ScanSummary>{{"Corrupt Fonts", 3, 2, 0}}));
     EXPECT_EQ(outcome.problems.size(), 2u);
 }
 
 TEST_F(SharedResourceScannersTest, StopEndsTheSubKeyWalkToo) {
     for (int i = 0; i < 4; ++i) machine.setString(std::string(kTools) + "\\T" + std::to_string(i), "Path", "C:\\gone.exe");
-    const auto outcome = RunScanner(machine, &CRegistryLib::ScanSharedTools, 1);
+    const auto outcome = RunScanner(machine, &RegistryScanners::ScanSharedTools, 1);
     EXPECT_EQ(outcome.summaries, (std::vector<ScanSummary>{{"Invalid Shared Tools", 2, 1, 0}}));
 }
 

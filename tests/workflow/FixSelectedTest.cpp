@@ -7,6 +7,7 @@
 
 #include "workflow/WorkflowTestMachine.h"
 #include "workflow/FixSelected.h"
+#include "workflow/IgnoreListEditing.h"
 #include "format/BackupFile.h"
 #include "support/RegistryDump.h"
 
@@ -69,6 +70,30 @@ TEST_F(FixSelectedTest, AKeptPathWithALineBreakIsLeftInPlaceButNotListed) {
         EXPECT_NE(report.ignoreListError.find("as its path has a line break"), std::string::npos)
             << report.ignoreListError;
     }
+}
+
+// The session has one ignore list: the row kept out of the repair is on it at once, the
+// session's next scan passes the entry over, and the editing of the list shows it; an
+// edit made there is what the scan after it goes by.
+TEST_F(FixSelectedTest, TheRowKeptIsOnTheSessionsOneListForItsNextScanAndTheEditing) {
+    ASSERT_EQ(FixSelected(session, keepSecond, kSnapshot, kClock).outcome, FixReport::Outcome::Removed);
+    EXPECT_EQ(&session.engine().ignoreList(), &session.ignoreList());
+    EXPECT_TRUE(session.ignoreList().IsIgnored("C:\\kept\\kept.exe")) << "the fix kept it in the session's list";
+
+    session.selectCategory(ScanCategory::STARTUP);
+    const ScanResult rescanned = session.RunScan();
+    ASSERT_EQ(rescanned.end, ScanEnd::Completed) << rescanned.error;
+    EXPECT_TRUE(rescanned.problems.empty());
+    ASSERT_EQ(rescanned.summaries.size(), 1u);
+    EXPECT_EQ(rescanned.summaries[0].found, 0);
+
+    IgnoreListEditing editing(session.ignoreList());
+    EXPECT_EQ(editing.entries(), (std::vector<std::string>{"C:\\kept\\kept.exe"}));
+    ASSERT_EQ(editing.remove("C:\\kept\\kept.exe").outcome, IgnoreEdit::Outcome::Changed);
+    EXPECT_FALSE(session.ignoreList().IsIgnored("C:\\kept\\kept.exe"));
+    const ScanResult listedAgain = session.RunScan();
+    ASSERT_EQ(listedAgain.problems.size(), 1u);
+    EXPECT_EQ(listedAgain.problems[0].filePath(), "C:\\kept\\kept.exe");
 }
 
 // The steps a window shows: the backup, then the repair, whose own progress follows.

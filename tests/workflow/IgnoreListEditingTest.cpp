@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(IgnoreListEditingTest, EachEditReachesTheFileOrSaysWhyNot) {
-    IgnoreListEditing list(folder.path());
+    IgnoreList ignoreList(folder.path());
+    IgnoreListEditing list(ignoreList);
     const struct {
         const char* what;
         std::function<IgnoreEdit()> edit;
@@ -65,7 +66,8 @@ TEST_F(IgnoreListEditingTest, EachEditReachesTheFileOrSaysWhyNot) {
 
 TEST_F(IgnoreListEditingTest, AListThatCannotBeReadIsNeitherShownNorWrittenOver) {
     fs::create_directory(listFile());
-    IgnoreListEditing list(folder.path());
+    IgnoreList ignoreList(folder.path());
+    IgnoreListEditing list(ignoreList);
     EXPECT_NE(list.error().find(kIgnoreListFile), std::string::npos) << list.error();
     EXPECT_TRUE(list.entries().empty());
     for (const IgnoreEdit& edit : {list.add("C:\\a.dll"), list.remove("C:\\a.dll"), list.removeChecked({true})}) {
