@@ -30,15 +30,17 @@ private:
 
 }  // namespace
 
-CShortcut::CShortcut(Machine& machine)
-    : m_machine(machine), m_stopEvent(machine.events().CreateEventA(kStopScanEventName)) {}
+CShortcut::CShortcut(Machine& machine, ShortcutCallbacks callbacks)
+    : m_machine(machine),
+      m_callbacks(std::move(callbacks)),
+      m_stopEvent(machine.events().CreateEventA(kStopScanEventName)) {}
 
 bool CShortcut::stopRequested() const {
-    return (stopRequest != nullptr && stopRequest->requested()) || WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0;
+    return (m_callbacks.stopRequest != nullptr && m_callbacks.stopRequest->requested()) || WaitForSingleObject(m_stopEvent, 0) == WAIT_OBJECT_0;
 }
 
 void CShortcut::reportProgress(const std::string& item, const char* title, std::int32_t scanned, std::int32_t found) {
-    if (progressCallback) progressCallback(item, title, scanned, found);
+    if (m_callbacks.progress) m_callbacks.progress(item, title, scanned, found);
 }
 
 bool CShortcut::enterOnce(const FileIdentity& identity) { return m_enteredFolders.insert(identity).second; }
@@ -130,7 +132,7 @@ std::int32_t CShortcut::ResolveLinkFile(const std::string& path) {
     if (!target) return kShortcutUnreadable;
     // Only a target that is not there makes the shortcut dead; one that could not be
     // looked up says nothing.
-    if (m_machine.files().ProbePath(target->c_str()) == PathProbe::Missing && !(isIgnored && isIgnored(path))) {
+    if (m_machine.files().ProbePath(target->c_str()) == PathProbe::Missing && !(m_callbacks.isIgnored && m_callbacks.isIgnored(path))) {
         m_missing.push_back(path);
         ++m_found;
     }

@@ -39,19 +39,21 @@ inline constexpr int kMaxFolderDepth = 512;
 inline constexpr std::int32_t kShortcutResolved = 0;                                   // S_OK
 inline constexpr std::int32_t kShortcutUnreadable = static_cast<std::int32_t>(0x80004005u);  // E_FAIL
 
+// Who the walk tells and asks, fixed for its life. Unset members tell and ask nobody.
+struct ShortcutCallbacks {
+    ScanProgressCallback progress = {};
+    // Polled beside the stop event; the owner's, and it outlives the walk.
+    const StopRequest* stopRequest = nullptr;
+    // A shortcut it names is not listed although its target is gone: the user kept it
+    // once, and kept entries are not reported again.
+    std::function<bool(const std::string& path)> isIgnored = {};
+};
+
 class CShortcut {
 public:
-    explicit CShortcut(Machine& machine);
+    explicit CShortcut(Machine& machine, ShortcutCallbacks callbacks = {});
     CShortcut(const CShortcut&) = delete;
     CShortcut& operator=(const CShortcut&) = delete;
-
-    // May be empty.
-    ScanProgressCallback progressCallback;
-    // Polled beside the stop event; unset: the event alone stops the walk.
-    const StopRequest* stopRequest = nullptr;
-    // May be empty. A shortcut it names is not listed although its target is gone: the
-    // user kept it once, and kept entries are not reported again.
-    std::function<bool(const std::string& path)> isIgnored;
 
     // Walks every fixed drive and fills the missing list, from empty.
     void ScanShortcuts();
@@ -96,6 +98,7 @@ private:
     Status DeleteBackedUpShortcut(const std::string& path, const ShortcutBackupEntry* backup);
 
     Machine& m_machine;
+    ShortcutCallbacks m_callbacks;
     EventHandle m_stopEvent;
     std::vector<std::string> m_missing;
     std::int32_t m_scanned = 0;

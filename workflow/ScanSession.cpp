@@ -24,18 +24,17 @@ ScanSession::ScanSession(Machine& machine, std::filesystem::path workFolder)
                                                   std::int32_t scanned,
                                                   std::int32_t found) { forwardProgress(item, title, scanned, found); },
                                .stopRequest = &m_stop}),
-      m_shortcutScanner(machine),
+      // The registry scan reloads the ignore list first, so the shortcut walk after it
+      // sees the same list.
+      m_shortcutScanner(machine,
+                        ShortcutCallbacks{.progress = [this](const std::string& item, const std::string& title,
+                                                             std::int32_t scanned,
+                                                             std::int32_t found) { forwardProgress(item, title, scanned, found); },
+                                          .stopRequest = &m_stop,
+                                          .isIgnored = [this](const std::string& path) { return m_ignoreList.IsIgnored(path); }}),
       m_machine(machine),
       m_workFolder(std::move(workFolder)),
-      m_stopEvent(machine.events().CreateEventA(kStopScanEventName)) {
-    // The registry scan reloads the ignore list first, so the shortcut walk after it
-    // sees the same list.
-    m_shortcutScanner.isIgnored = [this](const std::string& path) { return m_ignoreList.IsIgnored(path); };
-    m_shortcutScanner.stopRequest = &m_stop;
-    m_shortcutScanner.progressCallback = [this](const std::string& item, const std::string& title,
-                                                std::int32_t scanned,
-                                                std::int32_t found) { forwardProgress(item, title, scanned, found); };
-}
+      m_stopEvent(machine.events().CreateEventA(kStopScanEventName)) {}
 
 void ScanSession::forwardProgress(const std::string& item, const std::string& title, std::int32_t scanned,
                                   std::int32_t found) const {

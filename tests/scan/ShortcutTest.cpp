@@ -46,9 +46,9 @@ protected:
     }
     fs::path host(const std::string& relative) const { return m_machine.driveC().path() / relative; }
 
-    void recordProgress(CShortcut& scanner) {
-        scanner.progressCallback = [this](const std::string& item, const std::string& title, std::int32_t scanned,
-                                          std::int32_t found) { m_progress.push_back({item, title, scanned, found}); };
+    ShortcutCallbacks recordingProgress() {
+        return {.progress = [this](const std::string& item, const std::string& title, std::int32_t scanned,
+                                   std::int32_t found) { m_progress.push_back({item, title, scanned, found}); }};
     }
 
     test::TestMachine m_machine;
@@ -125,8 +125,7 @@ TEST_F(ShortcutTest, ShortcutsWithoutAReadableTargetAreCountedNotListed) {
 
 TEST_F(ShortcutTest, ResolveLinkFileCountsReportsThenExamines) {
     shortcut("Desktop/gone.lnk", "C:\\gone.exe");
-    CShortcut scanner(m_machine);
-    recordProgress(scanner);
+    CShortcut scanner(m_machine, recordingProgress());
     EXPECT_EQ(kShortcutResolved, scanner.ResolveLinkFile("C:\\Desktop\\gone.lnk"));
     EXPECT_EQ(kShortcutUnreadable, scanner.ResolveLinkFile("C:\\Desktop\\missing.lnk"));
     EXPECT_THAT(m_progress, ElementsAre(Progress{"C:\\Desktop\\gone.lnk", "Scanning ShortCuts", 1, 0},
@@ -139,8 +138,7 @@ TEST_F(ShortcutTest, ReportsProgressPerShortcutFolderAndDeletion) {
     shortcut("A/one.lnk", "C:\\gone.exe");
     m_machine.addFile("C:\\A\\B\\present.exe");
     shortcut("A/B/two.lnk", "C:\\A\\B\\present.exe");
-    CShortcut scanner(m_machine);
-    recordProgress(scanner);
+    CShortcut scanner(m_machine, recordingProgress());
     scanner.ScanShortcuts();
     scanner.FixShortcuts();
     EXPECT_THAT(m_progress, ElementsAre(Progress{"C:\\A\\one.lnk", "Scanning ShortCuts", 1, 0},
@@ -174,12 +172,12 @@ TEST_F(ShortcutTest, FixDeletesListedShortcutsEvenReadOnlyOnes) {
 TEST_F(ShortcutTest, AnEmptiedEntryIsNeitherDeletedNorCounted) {
     shortcut("Desktop/a.lnk", "C:\\gone\\a.exe");
     shortcut("Desktop/b.lnk", "C:\\gone\\b.exe");
-    CShortcut scanner(m_machine);
+    CShortcut scanner(m_machine, recordingProgress());
     scanner.ScanShortcuts();
     ASSERT_EQ(2u, scanner.missingCount());
     const std::string keptPath = scanner.missing(0);
     scanner.missing(0) = "";
-    recordProgress(scanner);
+    m_progress.clear();
     scanner.setBackedUp(CollectShortcutBackup(m_machine, scanner.missingList()).entries);
     scanner.FixShortcuts();
     EXPECT_EQ(1, scanner.fixed());
@@ -219,13 +217,13 @@ TEST_F(ShortcutTest, StopDuringTheWalkEndsEveryLoopAndKeepsWhatWasListed) {
         shortcut(std::string(folder) + "/x.lnk", "C:\\gone.exe");
         shortcut(std::string(folder) + "/inner/y.lnk", "C:\\gone.exe");
     }
-    CShortcut scanner(m_machine);
     int folderReports = 0;
-    scanner.progressCallback = [&](const std::string&, const std::string& title, std::int32_t, std::int32_t) {
-        if (title != kSearchingFolderTitle) return;
-        ++folderReports;
-        SetEvent(m_machine.events().CreateEventA(kStopScanEventName));
-    };
+    CShortcut scanner(m_machine, {.progress = [&](const std::string&, const std::string& title, std::int32_t,
+                                                  std::int32_t) {
+                          if (title != kSearchingFolderTitle) return;
+                          ++folderReports;
+                          SetEvent(m_machine.events().CreateEventA(kStopScanEventName));
+                      }});
     scanner.ScanShortcuts();
     // The first folder's own shortcut was examined before the signal; nothing after it.
     EXPECT_EQ(1, folderReports);
