@@ -94,7 +94,6 @@ BackupResult BackupRegistry(Registry& registry, const std::vector<std::unique_pt
 BackupResult BackupRegistry(Registry& registry, const std::vector<std::unique_ptr<ProblemRecord>>& problems,
                             const std::vector<ShortcutBackupEntry>& shortcuts, const BackupPlace& place,
                             const BackupClock& clock) {
-    using Status = ExclusiveCreateResult::Status;
     BackupResult result;
     if (!NeedsBackup(problems) && shortcuts.empty()) {
         result.outcome = BackupResult::Outcome::NothingToBackUp;
@@ -121,12 +120,12 @@ BackupResult BackupRegistry(Registry& registry, const std::vector<std::unique_pt
         if (fs::exists(fs::symlink_status(ShortcutBackupPathFor(candidate), error)) ||
             fs::exists(fs::symlink_status(BackupOriginPathFor(candidate), error)))
             continue;
-        const ExclusiveCreateResult created = CreateFileExclusively(candidate, encoded);
-        if (created.status == Status::NameTaken) continue;
-        if (created.status == Status::Failed) {
-            result.fail(BackupResult::Outcome::Failed, created.error);
+        const Result<ExclusiveCreate> created = CreateFileExclusively(candidate, encoded);
+        if (!created) {
+            result.fail(BackupResult::Outcome::Failed, created.error().message());
             return result;
         }
+        if (created.value() == ExclusiveCreate::NameTaken) continue;
         result.file = candidate;
     }
     if (result.file.empty()) {
@@ -164,9 +163,11 @@ BackupResult BackupRegistry(Registry& registry, const std::vector<std::unique_pt
 
 Status WriteShortcutBackupBeside(const fs::path& registryBackup, const std::vector<ShortcutBackupEntry>& shortcuts) {
     const fs::path file = ShortcutBackupPathFor(registryBackup);
-    const ExclusiveCreateResult created = CreateFileExclusively(file, EncodeShortcutBackup(shortcuts));
-    if (created.status == ExclusiveCreateResult::Status::Created) return {};
-    return Error("the shortcut backup could not be written: " + created.error);
+    const Result<ExclusiveCreate> created = CreateFileExclusively(file, EncodeShortcutBackup(shortcuts));
+    if (!created) return Error("the shortcut backup could not be written: " + created.error().message());
+    if (created.value() == ExclusiveCreate::NameTaken)
+        return Error("the shortcut backup could not be written: " + file.string() + ": the name is taken");
+    return {};
 }
 
 void PruneBackups(const fs::path& folder, const fs::path& keep) {
