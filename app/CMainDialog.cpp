@@ -181,7 +181,8 @@ void CMainDialog::done(int result) {
     (void)showFailure(m_settingsService.saveScheduleTimes());
     // The user may stop what holds the registry (a running Wine) and try again.
     while (m_settingsService.pending()) {
-        const std::string reason = m_settingsService.lastError();
+        const std::optional<Error>& failure = m_settingsService.lastError();
+        const std::string reason = failure ? failure->message() : std::string();
         if (!askRetry(kProgramCaption, std::string(kSettingsNotSavedMessage) + reason)) break;
         (void)m_settingsService.flush();
     }

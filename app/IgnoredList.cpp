@@ -10,8 +10,8 @@ namespace brindle {
 void FillIgnoredList(skin::CSkinList& list, IgnoreList& ignoreList, const CodePage& codePage) {
     list.RemoveAllRows();
     IgnoreListEditing editing(ignoreList);
-    if (!editing.error().empty()) {
-        list.AddRow({QString(), QString::fromStdString(editing.error())});
+    if (const Status loaded = editing.loaded(); !loaded) {
+        list.AddRow({QString(), QString::fromStdString(loaded.error().message())});
         list.setEnabled(false);
         return;
     }
@@ -28,8 +28,7 @@ Status RemoveTickedIgnored(skin::CSkinList& list, IgnoreList& ignoreList, const 
         auto locks = lockForWriting ? lockForWriting() : Result<WriterLocks>(WriterLocks());
         if (!locks) return locks.error();
         IgnoreListEditing editing(ignoreList);
-        const IgnoreEdit edit = editing.removeChecked(ticked);
-        if (edit.outcome == IgnoreEdit::Outcome::Failed) result = Error(edit.error);
+        if (Result<IgnoreEdit> edit = editing.removeChecked(ticked); !edit) result = edit.error();
     }
     FillIgnoredList(list, ignoreList, codePage);
     return result;

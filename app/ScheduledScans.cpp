@@ -53,8 +53,8 @@ void ScheduledScans::remove(CSubMainSkin& panel) {
     const QTableWidgetItem* when = list->item(list->currentRow(), 1);
     const std::string named = when != nullptr ? "\n\n" + when->text().toStdString() : std::string();
     if (!m_prompts.confirm(kDeleteScheduleCaption, kDeleteScheduleQuestion + named)) return;
-    if (scheduler().DeleteTrigger(taskName(), list->currentRow()) != kTaskOk)
-        m_prompts.warn(kProgramCaption, "The scheduled scan could not be deleted: " + scheduler().lastError());
+    if (const TaskResult deleted = scheduler().DeleteTrigger(taskName(), list->currentRow()); !deleted)
+        m_prompts.warn(kProgramCaption, "The scheduled scan could not be deleted: " + deleted.message());
     fill(panel);
     panel.update();
 }

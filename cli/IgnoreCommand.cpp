@@ -11,27 +11,28 @@ int RunIgnoreCommand(Machine& machine, const std::filesystem::path& workFolder, 
                      std::ostream& out, std::ostream& err) {
     IgnoreList ignoreList(workFolder);
     IgnoreListEditing list(ignoreList);
-    if (!list.error().empty()) {
-        err << "brindle-cli: " << list.error() << "\n";
+    if (const Status loaded = list.loaded(); !loaded) {
+        err << "brindle-cli: " << loaded.error().message() << "\n";
         return 2;
     }
     const CodePage& codePage = machine.codePage();
-    IgnoreEdit edit;
+    Result<IgnoreEdit> edit = IgnoreEdit::Unchanged;
     switch (options.action) {
     case IgnoreAction::List:
         for (const std::string& path : list.entries()) out << AnsiToUtf8(codePage, path) << "\n";
         return 0;
     case IgnoreAction::Add:
         edit = list.add(Utf8ToAnsi(codePage, options.path));
-        if (edit.outcome == IgnoreEdit::Outcome::Unchanged) out << options.path << " is already on the ignore list\n";
+        if (edit && *edit == IgnoreEdit::Unchanged) out << options.path << " is already on the ignore list\n";
         break;
     case IgnoreAction::Remove:
         edit = list.remove(Utf8ToAnsi(codePage, options.path));
-        if (edit.outcome == IgnoreEdit::Outcome::NotListed) edit.error = options.path + " is not on the ignore list";
+        // Named as the user typed it, not in the machine's code page.
+        if (edit && *edit == IgnoreEdit::NotListed) edit = Error(options.path + " is not on the ignore list");
         break;
     }
-    if (edit.outcome == IgnoreEdit::Outcome::Changed || edit.outcome == IgnoreEdit::Outcome::Unchanged) return 0;
-    err << "brindle-cli: " << edit.error << "\n";
+    if (edit) return 0;
+    err << "brindle-cli: " << edit.error().message() << "\n";
     return 2;
 }
 

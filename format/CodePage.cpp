@@ -6,10 +6,11 @@
 #include <array>
 #include <bit>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <stdexcept>
 #include <vector>
 
 namespace brindle {
@@ -46,12 +47,12 @@ std::string IconvName(unsigned number) {
     return "CP" + std::to_string(number);
 }
 
-iconv_t OpenConverter(unsigned number, const std::string& to, const std::string& from) {
+Result<iconv_t> OpenConverter(unsigned number, const std::string& to, const std::string& from) {
     iconv_t cd = iconv_open(to.c_str(), from.c_str());
     if (cd == kNoConverter) {
         const int error = errno;
-        throw std::runtime_error("code page " + std::to_string(number) + ": the system cannot convert it (iconv " +
-                                 from + " -> " + to + ": " + std::strerror(error) + ")");
+        return Error("code page " + std::to_string(number) + ": the system cannot convert it (iconv " + from + " -> " +
+                     to + ": " + std::strerror(error) + ")");
     }
     return cd;
 }
@@ -76,19 +77,23 @@ struct CodePage::Tables {
         if (toNarrow != kNoConverter) iconv_close(toNarrow);
     }
 
-    static std::shared_ptr<const Tables> get(unsigned number);
-    static std::shared_ptr<const Tables> build(unsigned number);
+    static Result<std::shared_ptr<const Tables>> get(unsigned number);
+    static Result<std::shared_ptr<const Tables>> build(unsigned number);
     bool tryBuildSingleByte();
 
     void multiByteToUtf16(std::string_view ansi, std::u16string& out) const;
     void multiByteToAnsi(std::u16string_view wide, std::string& out) const;
 };
 
-std::shared_ptr<const CodePage::Tables> CodePage::Tables::build(unsigned number) {
+Result<std::shared_ptr<const CodePage::Tables>> CodePage::Tables::build(unsigned number) {
     auto tables = std::make_shared<Tables>();
     tables->name = IconvName(number);
-    tables->toWide = OpenConverter(number, kUtf16Name, tables->name);
-    tables->toNarrow = OpenConverter(number, tables->name, kUtf16Name);
+    auto toWide = OpenConverter(number, kUtf16Name, tables->name);
+    if (!toWide) return toWide.error();
+    tables->toWide = *toWide;
+    auto toNarrow = OpenConverter(number, tables->name, kUtf16Name);
+    if (!toNarrow) return toNarrow.error();
+    tables->toNarrow = *toNarrow;
     const bool knownMultiByte =
         number == 932 || number == 936 || number == 949 || number == 950 || number == 1361 || number == 20932 ||
         number == 51949 || number == 54936 || number == 65001;
@@ -98,7 +103,7 @@ std::shared_ptr<const CodePage::Tables> CodePage::Tables::build(unsigned number)
         iconv_close(tables->toNarrow);
         tables->toWide = tables->toNarrow = kNoConverter;
     }
-    return tables;
+    return std::shared_ptr<const Tables>(std::move(tables));
 }
 
 // Converts each byte alone. A byte that iconv calls incomplete is a lead byte, so the
@@ -217,17 +222,36 @@ void CodePage::Tables::multiByteToAnsi(std::u16string_view wide, std::string& ou
 }
 
 // Tables are built once per page number for the life of the process.
-std::shared_ptr<const CodePage::Tables> CodePage::Tables::get(unsigned number) {
+Result<std::shared_ptr<const CodePage::Tables>> CodePage::Tables::get(unsigned number) {
     static std::mutex cacheMutex;
     static std::map<unsigned, std::shared_ptr<const Tables>> cache;
     std::lock_guard lock(cacheMutex);
     if (auto found = cache.find(number); found != cache.end()) return found->second;
     auto tables = build(number);
-    cache.emplace(number, tables);
+    // A page the system cannot convert is asked again next time: nothing is kept of it.
+    if (tables) cache.emplace(number, *tables);
     return tables;
 }
 
-CodePage::CodePage(unsigned number) : m_number(number), m_tables(Tables::get(number)) {}
+CodePage::CodePage(unsigned number) : m_number(number) {
+    auto tables = Tables::get(number);
+    if (!tables) {
+        // Not an error a caller could act on: the pages the program names are part of
+        // every C library's iconv, so the installation itself is broken.
+        std::fprintf(stderr, "%s\n", tables.error().message().c_str());
+        std::abort();
+    }
+    m_tables = std::move(*tables);
+}
+
+CodePage::CodePage(unsigned number, std::shared_ptr<const Tables> tables)
+    : m_number(number), m_tables(std::move(tables)) {}
+
+Result<CodePage> CodePage::Open(unsigned number) {
+    auto tables = Tables::get(number);
+    if (!tables) return tables.error();
+    return CodePage(number, std::move(*tables));
+}
 CodePage::~CodePage() = default;
 CodePage::CodePage(const CodePage&) = default;
 CodePage& CodePage::operator=(const CodePage&) = default;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "os/Result.h"
+
 namespace brindle {
 
 class CodePage {
@@ -13,8 +15,13 @@ public:
     // 1252 (Western) unless a machine says otherwise. Single-byte pages are turned into
     // lookup tables once, through iconv; multi-byte pages (932, 936, 949, 950) and
     // UTF-8 (65001) convert through iconv on every call.
-    // Throws std::runtime_error naming the page when the system cannot convert it.
+    //
+    // For the pages the program names itself, which every system converts: one the
+    // system cannot convert is a broken installation, and the program stops, saying
+    // which. A page read from somewhere else goes through Open.
     explicit CodePage(unsigned number = 1252);
+    // Fails with "code page N: the system cannot convert it (...)" when it cannot.
+    static Result<CodePage> Open(unsigned number);
     ~CodePage();
     CodePage(const CodePage&);
     CodePage& operator=(const CodePage&);
@@ -40,6 +47,8 @@ public:
 
 private:
     struct Tables;
+    CodePage(unsigned number, std::shared_ptr<const Tables> tables);
+
     unsigned m_number;
     std::shared_ptr<const Tables> m_tables;
 };

@@ -20,25 +20,25 @@ void XmlElement::SetAttribute(std::string_view name, std::string_view value) {
     m_attributes.emplace_back(name, value);
 }
 
-bool XmlElement::WriteStart(XmlWriter& writer, int depthChange, XmlIndent indent, XmlLineBreak lineBreak) const {
+Status XmlElement::WriteStart(XmlWriter& writer, int depthChange, XmlIndent indent, XmlLineBreak lineBreak) const {
     writer.changeIndent(depthChange);
     return writer.Write(formatTag(writer, "<", true, ">", indent, lineBreak));
 }
 
-bool XmlElement::WriteEmpty(XmlWriter& writer, int depthChange, XmlIndent indent, XmlLineBreak lineBreak) const {
+Status XmlElement::WriteEmpty(XmlWriter& writer, int depthChange, XmlIndent indent, XmlLineBreak lineBreak) const {
     writer.changeIndent(depthChange);
-    const bool written = writer.Write(formatTag(writer, "<", true, "/>", indent, lineBreak));
+    Status written = writer.Write(formatTag(writer, "<", true, "/>", indent, lineBreak));
     writer.changeIndent(-depthChange);
     return written;
 }
 
-bool XmlElement::WriteEnd(XmlWriter& writer, int depthChange, XmlIndent indent, XmlLineBreak lineBreak) const {
-    const bool written = writer.Write(formatTag(writer, "</", false, ">", indent, lineBreak));
+Status XmlElement::WriteEnd(XmlWriter& writer, int depthChange, XmlIndent indent, XmlLineBreak lineBreak) const {
+    Status written = writer.Write(formatTag(writer, "</", false, ">", indent, lineBreak));
     writer.changeIndent(depthChange);
     return written;
 }
 
-bool XmlElement::WriteDeclaration(XmlWriter& writer, int depthChange) const {
+Status XmlElement::WriteDeclaration(XmlWriter& writer, int depthChange) const {
     writer.changeIndent(depthChange);
     return writer.Write(formatTag(writer, "<?", true, "?>", XmlIndent::Yes, XmlLineBreak::Yes));
 }

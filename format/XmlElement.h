@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "os/Result.h"
+
 namespace brindle {
 
 class XmlWriter;
@@ -29,19 +31,19 @@ public:
     // keeping its place; a new name is appended. Attributes are written in list order.
     void SetAttribute(std::string_view name, std::string_view value);
 
-    // Each Write operation returns whether the writer took the whole tag.
+    // Each Write operation fails, as the writer does, when the writer did not take the whole tag.
 
     // Adds depthChange to the writer's indent, then writes "<name attributes>".
-    bool WriteStart(XmlWriter& writer, int depthChange, XmlIndent indent = XmlIndent::Yes,
-                    XmlLineBreak lineBreak = XmlLineBreak::Yes) const;
+    Status WriteStart(XmlWriter& writer, int depthChange, XmlIndent indent = XmlIndent::Yes,
+                      XmlLineBreak lineBreak = XmlLineBreak::Yes) const;
     // Writes "<name attributes/>" at the indent plus depthChange; the indent is left as it was.
-    bool WriteEmpty(XmlWriter& writer, int depthChange, XmlIndent indent = XmlIndent::Yes,
-                    XmlLineBreak lineBreak = XmlLineBreak::Yes) const;
+    Status WriteEmpty(XmlWriter& writer, int depthChange, XmlIndent indent = XmlIndent::Yes,
+                      XmlLineBreak lineBreak = XmlLineBreak::Yes) const;
     // Writes "</name>", then adds depthChange to the writer's indent.
-    bool WriteEnd(XmlWriter& writer, int depthChange, XmlIndent indent = XmlIndent::Yes,
-                  XmlLineBreak lineBreak = XmlLineBreak::Yes) const;
+    Status WriteEnd(XmlWriter& writer, int depthChange, XmlIndent indent = XmlIndent::Yes,
+                    XmlLineBreak lineBreak = XmlLineBreak::Yes) const;
     // Adds depthChange, then writes "<?name attributes?>", always indented and followed by CR LF.
-    bool WriteDeclaration(XmlWriter& writer, int depthChange) const;
+    Status WriteDeclaration(XmlWriter& writer, int depthChange) const;
 
     const std::string& name() const { return m_name; }
     const std::vector<std::pair<std::string, std::string>>& attributes() const { return m_attributes; }

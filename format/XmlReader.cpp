@@ -25,17 +25,14 @@ constexpr std::string_view kCdataOpen = "![CDATA[";
 
 }  // namespace
 
-XmlReader::~XmlReader() {
-    if (m_file != nullptr) std::fclose(m_file);
-}
+XmlReader::~XmlReader() = default;
 
 void XmlReader::SetFileName(std::string name) {
     if (!isOpen()) m_fileName = std::move(name);
 }
 
 void XmlReader::Close() {
-    if (m_file != nullptr) std::fclose(m_file);
-    m_file = nullptr;
+    m_file.reset();
     m_showErrors = false;
     m_stopped = false;
     m_pending.clear();
@@ -43,7 +40,13 @@ void XmlReader::Close() {
     m_fileEnded = false;
 }
 
-bool XmlReader::Read() {
+Result<XmlRead> XmlReader::Read() {
+    if (advance()) return XmlRead::Token;
+    if (m_error.empty()) return XmlRead::End;
+    return Error(m_error);
+}
+
+bool XmlReader::advance() {
     if (m_stopped) return false;
     if (!isOpen() && !openFile()) return false;
     if (m_needLine) {
@@ -64,8 +67,7 @@ bool XmlReader::Read() {
         m_position = 0;
         ++m_lineNumber;
     }
-    std::string failure;
-    if (!scanToken(failure)) return parseError(failure);
+    if (Status scanned = scanToken(); !scanned) return parseError(scanned.error().message());
     return true;
 }
 
@@ -85,9 +87,9 @@ bool XmlReader::openFile() {
     m_pendingPosition = 0;
     m_fileEnded = false;
 
-    std::string reason;
-    m_file = OpenRegularFileStream(m_fileName, reason);
-    if (m_file == nullptr) return stop("Cannot open \"" + m_fileName + "\" for reading: " + reason);
+    auto opened = OpenRegularFileStream(m_fileName);
+    if (!opened) return stop(opened.error().message());
+    m_file = std::move(*opened);
     return true;
 }
 
@@ -108,10 +110,10 @@ XmlReader::LineResult XmlReader::readLine() {
         if (m_fileEnded) return m_line.empty() ? LineResult::End : LineResult::Line;
 
         m_pending.resize(kReadChunkBytes);
-        const std::size_t got = std::fread(m_pending.data(), 1, m_pending.size(), m_file);
+        const std::size_t got = std::fread(m_pending.data(), 1, m_pending.size(), m_file.get());
         m_pending.resize(got);
         if (got < kReadChunkBytes) {
-            if (std::ferror(m_file)) {
+            if (std::ferror(m_file.get())) {
                 stop("Cannot read \"" + m_fileName + "\" after line " + std::to_string(m_lineNumber) + ": " +
                      std::strerror(errno));
                 return LineResult::Failure;
@@ -155,7 +157,7 @@ std::size_t XmlReader::skipBlanks(std::size_t position) const {
     return next == std::string::npos ? m_line.size() : next;
 }
 
-bool XmlReader::scanToken(std::string& failure) {
+Status XmlReader::scanToken() {
     m_tokenKind = XmlToken::Nothing;
     if (m_inTag && !m_afterEquals) m_position = skipBlanks(m_position);
     // A value that reaches the end of a line goes on on the next one, even when nothing
@@ -163,25 +165,25 @@ bool XmlReader::scanToken(std::string& failure) {
     const bool continuingValue = m_afterEquals && !m_attribute.value.empty();
     if (m_position >= m_line.size() && !continuingValue) {
         m_needLine = true;
-        return true;
+        return {};
     }
     if (m_inComment) {
         scanUntilClose("-->", XmlToken::Comment);
-        return true;
+        return {};
     }
     if (m_inCdata) {
         scanUntilClose("]]>", XmlToken::CData);
-        return true;
+        return {};
     }
     if (m_afterEquals) {
         scanAttributeValue();
-        return true;
+        return {};
     }
     if (m_inText) {
         scanText();
-        return true;
+        return {};
     }
-    return scanMarkup(failure);
+    return scanMarkup();
 }
 
 void XmlReader::scanUntilClose(const char* terminator, XmlToken kind) {
@@ -242,19 +244,19 @@ void XmlReader::scanText() {
     m_tokenKind = m_text.empty() ? XmlToken::Nothing : XmlToken::Text;
 }
 
-bool XmlReader::scanMarkup(std::string& failure) {
+Status XmlReader::scanMarkup() {
     switch (m_line[m_position]) {
         case '<':
-            return scanTagOpen(failure);
+            return scanTagOpen();
         case '?':
             ++m_position;
-            return true;
+            return {};
         case '/': {
             // "/>" closes the current element: its end comes under the element's own name.
             const std::size_t end = m_line.find_first_of(kEndMarkEnds, m_position);
             m_position = end == std::string::npos ? m_line.size() : end;
             m_tokenKind = XmlToken::EndOfElement;
-            return true;
+            return {};
         }
         case '>':
             m_inTag = false;
@@ -262,69 +264,63 @@ bool XmlReader::scanMarkup(std::string& failure) {
             m_inText = true;
             m_text.clear();
             ++m_position;
-            return true;
+            return {};
         case '=':
             if (!m_inTag) break;
             if (!m_haveAttributeName) {
-                failure = "Missing attribute name before '='";
-                return false;
+                return Error("Missing attribute name before '='");
             }
             m_afterEquals = true;
             ++m_position;
-            return true;
+            return {};
         default:
             break;
     }
     if (!m_inTag) {
-        failure = "Syntax error";
-        return false;
+        return Error("Syntax error");
     }
     const std::size_t end = m_line.find_first_of(kAttributeNameEnds, m_position);
     const std::size_t nameEnd = end == std::string::npos ? m_line.size() : end;
     if (nameEnd == m_position) {
-        failure = "Missing attribute name before '='";
-        return false;
+        return Error("Missing attribute name before '='");
     }
     m_attribute.name.assign(m_line, m_position, nameEnd - m_position);
     m_attribute.value.clear();
     m_haveAttributeName = true;
     m_position = nameEnd;
-    return true;
+    return {};
 }
 
-bool XmlReader::scanTagOpen(std::string& failure) {
+Status XmlReader::scanTagOpen() {
     if (m_inTag) {
-        failure = "Bad '<' symbol";
-        return false;
+        return Error("Bad '<' symbol");
     }
     clearScannerFlags();
     m_inTag = true;
     m_haveAttributeName = false;
     m_position = skipBlanks(m_position + 1);
     if (m_position >= m_line.size()) {
-        failure = "'<' symbol not allowed at the end of a line";
-        return false;
+        return Error("'<' symbol not allowed at the end of a line");
     }
     const std::string_view rest = std::string_view(m_line).substr(m_position);
     if (rest.starts_with(kCommentOpen)) {
         m_tokenKind = XmlToken::Comment;
         m_inComment = true;
         m_position += kCommentOpen.size();
-        return true;
+        return {};
     }
     if (rest.starts_with(kCdataOpen)) {
         m_tokenKind = XmlToken::CData;
         m_inCdata = true;
         m_position += kCdataOpen.size();
-        return true;
+        return {};
     }
     const std::size_t nameStart = m_position;
     const std::size_t searchFrom = m_line[nameStart] == '/' ? nameStart + 1 : nameStart;
     const std::size_t end = m_line.find_first_of(kTagNameEnds, searchFrom);
     const std::size_t nameEnd = end == std::string::npos ? m_line.size() : end;
     if (nameEnd == nameStart) {
-        failure = "Empty element name";
-        return false;
+        return Error("Empty element name");
     }
     const std::string_view name = std::string_view(m_line).substr(nameStart, nameEnd - nameStart);
     m_position = nameEnd;
@@ -339,7 +335,7 @@ bool XmlReader::scanTagOpen(std::string& failure) {
         m_elementName = name;
         m_tokenKind = XmlToken::StartOfElement;
     }
-    return true;
+    return {};
 }
 
 }  // namespace brindle

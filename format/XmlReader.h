@@ -17,6 +17,9 @@
 #include <string>
 #include <utility>
 
+#include "os/RegularFile.h"
+#include "os/Result.h"
+
 namespace brindle {
 
 // Kinds of token, numbered as the file format's users know them.
@@ -30,6 +33,9 @@ enum class XmlToken {
     Comment = 6,      // once for "<!--", then once for each line part inside it
     CData = 7,        // likewise for "<![CDATA["
 };
+
+// What a Read that did not fail met.
+enum class XmlRead { Token, End };
 
 struct XmlAttribute {
     std::string name;
@@ -52,12 +58,12 @@ public:
     void SetShowErrors(bool show) { m_showErrors = show; }
     void setErrorDisplay(ErrorDisplay display) { m_errorDisplay = std::move(display); }
 
-    // Advances by one token, opening the file on the first call. False at the end of
-    // the input, when the file cannot be opened or read, and on a parse error; error()
-    // is empty only in the first case. Once it returned false it keeps returning false
+    // Advances by one token, opening the file on the first call: Token, or End at the
+    // end of the input. Fails with "Parse error in line N : (reason)" or with why the file
+    // could not be opened or read. Once it answered End or failed, it answers the same
     // until Close.
-    bool Read();
-    // Closes the file and turns showing errors off; error() stays as it was.
+    Result<XmlRead> Read();
+    // Closes the file and turns showing errors off.
     void Close();
 
     XmlToken GetTokenKind() const { return m_tokenKind; }
@@ -69,8 +75,6 @@ public:
     const std::string& declarationName() const { return m_declarationName; }
     // Content of the last text token.
     const std::string& text() const { return m_text; }
-    // "Parse error in line N : (reason)", or why the file could not be opened or read.
-    const std::string& error() const { return m_error; }
     // Lines read so far; the first line is 1.
     std::int64_t lineNumber() const { return m_lineNumber; }
     const std::string& fileName() const { return m_fileName; }
@@ -79,27 +83,29 @@ public:
 private:
     enum class LineResult { Line, End, Failure };
 
+    // Read's steps: false at the end and on a failure, which m_error then holds.
+    bool advance();
     bool openFile();
     LineResult readLine();
     bool stop(std::string error);
     bool parseError(const std::string& reason);
-    // One step within the current line; false with a reason on a syntax error.
-    bool scanToken(std::string& failure);
+    // One step within the current line; fails with the reason on a syntax error.
+    Status scanToken();
     void scanUntilClose(const char* terminator, XmlToken kind);
     void scanAttributeValue();
     void scanText();
-    bool scanMarkup(std::string& failure);
-    bool scanTagOpen(std::string& failure);
+    Status scanMarkup();
+    Status scanTagOpen();
     std::size_t skipBlanks(std::size_t position) const;
     void clearScannerFlags();
     const char* unterminatedConstruct() const;
 
-    std::FILE* m_file = nullptr;
+    FileStream m_file;
     std::string m_fileName;
     bool m_showErrors = false;
     ErrorDisplay m_errorDisplay;
     bool m_stopped = false;
-    std::string m_error;
+    std::string m_error;  // empty when stopped at the end
 
     // Bytes read from the file but not yet handed out as lines.
     std::string m_pending;

@@ -22,9 +22,11 @@ void XmlWriter::changeIndent(int change) {
     m_indent = static_cast<int>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum);
 }
 
-bool XmlWriter::Write(std::string_view text) {
-    if (m_failed) return false;
-    if (!isOpen() && !openFile()) return false;
+Status XmlWriter::Write(std::string_view text) {
+    if (m_failure) return *m_failure;
+    if (!isOpen()) {
+        if (Status opened = openFile(); !opened) return opened;
+    }
     if (!m_declarationWritten) {
         // Set first: the declaration itself goes through Write.
         m_declarationWritten = true;
@@ -33,36 +35,35 @@ bool XmlWriter::Write(std::string_view text) {
         XmlElement declaration("xml");
         declaration.SetAttribute("version", "1.0");
         declaration.SetAttribute("encoding", "UTF-8");
-        const bool written = declaration.WriteDeclaration(*this, 0);
+        Status written = declaration.WriteDeclaration(*this, 0);
         m_indent = savedIndent;
-        if (!written) return false;
+        if (!written) return written;
     }
     return writeBytes(text);
 }
 
-bool XmlWriter::Close() {
-    bool complete = !m_failed;
+Status XmlWriter::Close() {
+    Status complete = m_failure ? Status(*m_failure) : Status();
     if (m_file != nullptr) {
         // A file with a gap in it is never given the name: its temporary file goes.
         if (complete) {
-            const FileCommit committed = m_file->commit();
-            if (committed.status == FileCommit::Status::NameTaken) {
+            Result<FileCommit> committed = m_file->commit();
+            if (!committed) {
+                complete = fail("Cannot finish writing \"" + m_fileName + "\": " + committed.error().message());
+            } else if (*committed == FileCommit::NameTaken) {
                 complete = fail("Cannot open \"" + m_fileName +
                                 "\" for writing: the name is taken, and nothing is replaced");
-            } else if (!committed.ok()) {
-                complete = fail("Cannot finish writing \"" + m_fileName + "\": " + committed.error);
             }
         }
         m_file.reset();
     }
     m_declarationWritten = false;
     m_indent = 0;
-    m_failed = false;
+    m_failure.reset();
     return complete;
 }
 
-bool XmlWriter::openFile() {
-    m_error.clear();
+Status XmlWriter::openFile() {
     const std::string cannotOpen = "Cannot open \"" + m_fileName + "\" for writing: ";
     if (m_fileName.empty()) return fail(cannotOpen + "no file name was given");
     // The name is predictable: whatever already has it (an earlier file, or a link planted
@@ -72,22 +73,21 @@ bool XmlWriter::openFile() {
     auto file = std::make_unique<AtomicFileWriter>(m_fileName, AtomicTarget::NewName);
     if (Status opened = file->open(); !opened) return fail(cannotOpen + opened.error().message());
     m_file = std::move(file);
-    return true;
+    return {};
 }
 
-bool XmlWriter::writeBytes(std::string_view bytes) {
-    if (bytes.empty()) return true;
+Status XmlWriter::writeBytes(std::string_view bytes) {
+    if (bytes.empty()) return {};
     if (Status appended = m_file->append(bytes); !appended) {
         return fail("Cannot write to \"" + m_fileName + "\": " + appended.error().message());
     }
     if (m_mirror != nullptr) m_mirror->append(bytes);
-    return true;
+    return {};
 }
 
-bool XmlWriter::fail(std::string message) {
-    m_failed = true;
-    m_error = std::move(message);
-    return false;
+Status XmlWriter::fail(std::string message) {
+    m_failure = Error(std::move(message));
+    return *m_failure;
 }
 
 }  // namespace brindle

@@ -167,28 +167,27 @@ Status AtomicFileWriter::finish() {
     return {};
 }
 
-FileCommit AtomicFileWriter::publish() {
-    using Status = FileCommit::Status;
-    if (m_temporary.empty() || m_fd >= 0) return {Status::Failed, Failure(m_path, "replace", EBADF).message()};
+Result<FileCommit> AtomicFileWriter::publish() {
+    if (m_temporary.empty() || m_fd >= 0) return Failure(m_path, "replace", EBADF);
     int code = m_faults ? m_faults(CommitStep::Rename, m_path) : 0;
     if (m_kind == AtomicTarget::NewName) {
         if (code == 0) code = LinkWithoutReplacing(m_temporary, m_target);
-        if (code == EEXIST) return {Status::NameTaken, m_path.string() + ": the name is taken"};
-        if (code != 0) return {Status::Failed, Failure(m_path, "create", code).message()};
+        if (code == EEXIST) return FileCommit::NameTaken;
+        if (code != 0) return Failure(m_path, "create", code);
     } else {
         if (code == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) code = errno;
-        if (code != 0) return {Status::Failed, "cannot replace " + named() + ": " + std::strerror(code)};
+        if (code != 0) return Error("cannot replace " + named() + ": " + std::strerror(code));
     }
     m_temporary.clear();
-    return {Status::Committed, {}};
+    return FileCommit::Committed;
 }
 
 void AtomicFileWriter::syncFolder() const { SyncFolder(folder()); }
 
-FileCommit AtomicFileWriter::commit() {
-    if (brindle::Status finished = finish(); !finished) return {FileCommit::Status::Failed, finished.message()};
-    FileCommit published = publish();
-    if (published.ok()) syncFolder();
+Result<FileCommit> AtomicFileWriter::commit() {
+    if (Status finished = finish(); !finished) return finished.error();
+    Result<FileCommit> published = publish();
+    if (published && *published == FileCommit::Committed) syncFolder();
     return published;
 }
 
@@ -226,9 +225,10 @@ FilesCommit ReplaceFilesTogether(const std::vector<FileReplacement>& files, cons
     }
 
     for (std::size_t i = 0; i < writers.size(); ++i) {
-        FileCommit published = writers[i]->publish();
-        if (published.ok()) continue;
-        std::string message = std::move(published.error);
+        // Never NameTaken: these writers replace what has the name.
+        const Result<FileCommit> published = writers[i]->publish();
+        if (published) continue;
+        std::string message = published.error().message();
         if (i == 0) {
             message += "; nothing was changed";
         } else {

@@ -44,16 +44,10 @@ enum class AtomicTarget {
     NewName,
 };
 
-struct FileCommit {
-    enum class Status {
-        Committed,  // the file holds the new content under its name
-        NameTaken,  // NewName only: something has the name; nothing was changed
-        Failed,     // error names the file and the failing step
-    };
-    Status status = Status::Failed;
-    std::string error;
-
-    bool ok() const { return status == Status::Committed; }
+// What a commit that did not fail did; a failure names the file and the failing step.
+enum class FileCommit {
+    Committed,  // the file holds the new content under its name
+    NameTaken,  // NewName only: something has the name; nothing was changed
 };
 
 // One file written in pieces and put in place whole. open() makes the temporary file
@@ -76,13 +70,13 @@ public:
     // Writes bytes to the temporary file.
     Status append(std::string_view bytes);
     // finish(), publish() and syncFolder() in one.
-    FileCommit commit();
+    Result<FileCommit> commit();
 
     // Gives the temporary file the permissions and owner it is to have, flushes it to
     // disk and closes it.
     Status finish();
     // Renames the finished file to its name (for NewName, only when the name is free).
-    FileCommit publish();
+    Result<FileCommit> publish();
     // Flushes the folder's entry for the name, so the rename itself survives a crash.
     void syncFolder() const;
 

@@ -133,15 +133,14 @@ Status CrontabScheduler::writeTable(const std::vector<std::string>& lines) {
 }
 
 TaskResult CrontabScheduler::CreateTask(const std::string& name, bool failIfExists, const ScheduledTask& task) {
-    if (const auto problem = CheckTask(name, task)) return fail(*problem);
+    if (auto checked = CheckTask(name, task); !checked) return checked.error();
     auto table = readTable();
-    if (!table) return fail(table.message());
+    if (!table) return table.error();
     auto& lines = table->lines;
     const TaskLines existing = FindTask(lines, name, legacyJobMark(name));
     if (existing.header) {
         if (failIfExists) {
-            fail("task " + name + " exists already");
-            return kTaskExists;
+            return TaskResult(kTaskExists, Error("task " + name + " exists already"));
         }
         std::vector<std::string> kept;
         std::vector<bool> ours(lines.size(), false);
@@ -153,37 +152,37 @@ TaskResult CrontabScheduler::CreateTask(const std::string& name, bool failIfExis
         lines = std::move(kept);
     }
     lines.push_back(TaskRecord(name, TaskDefinition{task.program, task.parameters, task.workingDirectory}));
-    if (const auto written = writeTable(lines); !written) return fail(written.message());
-    return succeed();
+    if (const auto written = writeTable(lines); !written) return written.error();
+    return {};
 }
 
 TaskResult CrontabScheduler::AddTrigger(const std::string& name, const ScheduledTask& task) {
-    if (const auto problem = CheckTask(name, task)) return fail(*problem);
+    if (auto checked = CheckTask(name, task); !checked) return checked.error();
     auto table = readTable();
-    if (!table) return fail(table.message());
+    if (!table) return table.error();
     auto& lines = table->lines;
     const TaskLines existing = FindTask(lines, name, legacyJobMark(name));
-    if (!existing.header) return fail("no task named " + name + " in the crontab");
+    if (!existing.header) return Error("no task named " + name + " in the crontab");
     const TriggerRule trigger = TriggerOf(task);
     auto lastRun = LastRunFile(m_env, name);
-    if (!lastRun) return fail(lastRun.message());
+    if (!lastRun) return lastRun.error();
     auto command = JobCommand(existing.definition, trigger, m_env, *lastRun);
-    if (!command) return fail(command.message());
+    if (!command) return command.error();
     const int number = existing.nextNumber();
     const std::vector<std::string> added{TriggerRecord(name, number, trigger),
                                          CronTimeFields(trigger) + " " + CrontabEscape(*command) + CronJobTag(name, number)};
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(existing.end), added.begin(), added.end());
-    if (const auto written = writeTable(lines); !written) return fail(written.message());
-    return succeed();
+    if (const auto written = writeTable(lines); !written) return written.error();
+    return {};
 }
 
 TaskResult CrontabScheduler::FindTrigger(const std::string& name, const ScheduledTask& task, int& index) {
     index = -1;
-    if (name.empty()) return fail("the task has no name");
+    if (name.empty()) return Error("the task has no name");
     auto table = readTable();
-    if (!table) return fail(table.message());
+    if (!table) return table.error();
     const TaskLines existing = FindTask(table->lines, name, legacyJobMark(name));
-    if (!existing.header) return fail("no task named " + name + " in the crontab");
+    if (!existing.header) return Error("no task named " + name + " in the crontab");
     const TriggerRule wanted = TriggerOf(task);
     for (std::size_t i = 0; i < existing.triggers.size(); ++i) {
         if (existing.triggers[i].parsed.trigger.sameStart(wanted)) {
@@ -191,42 +190,42 @@ TaskResult CrontabScheduler::FindTrigger(const std::string& name, const Schedule
             break;
         }
     }
-    return succeed();
+    return {};
 }
 
 TaskResult CrontabScheduler::DeleteTrigger(const std::string& name, int index) {
-    if (name.empty()) return fail("the task has no name");
+    if (name.empty()) return Error("the task has no name");
     auto table = readTable();
-    if (!table) return fail(table.message());
+    if (!table) return table.error();
     auto& lines = table->lines;
     const TaskLines existing = FindTask(lines, name, legacyJobMark(name));
-    if (!existing.header) return fail("no task named " + name + " in the crontab");
+    if (!existing.header) return Error("no task named " + name + " in the crontab");
     if (index < 0 || static_cast<std::size_t>(index) >= existing.triggers.size())
-        return fail("task " + name + " has no trigger " + std::to_string(index) + " (it has " +
+        return Error("task " + name + " has no trigger " + std::to_string(index) + " (it has " +
                     std::to_string(existing.triggers.size()) + ")");
     const TriggerLines& doomed = existing.triggers[static_cast<std::size_t>(index)];
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(doomed.record),
                 lines.begin() + static_cast<std::ptrdiff_t>(doomed.end));
-    if (const auto written = writeTable(lines); !written) return fail(written.message());
-    return succeed();
+    if (const auto written = writeTable(lines); !written) return written.error();
+    return {};
 }
 
 TaskResult CrontabScheduler::ListTriggers(const std::string& name, std::vector<std::string>& texts,
                                           std::int64_t& lastRunTime) {
     texts.clear();
     lastRunTime = 0;
-    if (name.empty()) return fail("the task has no name");
+    if (name.empty()) return Error("the task has no name");
     auto table = readTable();
-    if (!table) return fail(table.message());
+    if (!table) return table.error();
     const TaskLines existing = FindTask(table->lines, name, legacyJobMark(name));
-    if (!existing.header) return fail("no task named " + name + " in the crontab");
+    if (!existing.header) return Error("no task named " + name + " in the crontab");
     auto lastRunFile = LastRunFile(m_env, name);
-    if (!lastRunFile) return fail(lastRunFile.message());
+    if (!lastRunFile) return lastRunFile.error();
     auto lastRun = ReadLastRun(*lastRunFile);
-    if (!lastRun) return fail(lastRun.message());
+    if (!lastRun) return lastRun.error();
     for (const auto& trigger : existing.triggers) texts.push_back(TriggerText(trigger.parsed.trigger));
     lastRunTime = *lastRun;
-    return succeed();
+    return {};
 }
 
 }  // namespace brindle

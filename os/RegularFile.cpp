@@ -46,36 +46,27 @@ std::string DescribeFileKind(unsigned mode) {
     }
 }
 
-std::FILE* OpenRegularFileStream(const std::filesystem::path& path, std::string& reason) {
+Result<FileStream> OpenRegularFileStream(const std::filesystem::path& path) {
+    const auto refused = [&](const std::string& reason) {
+        return Error("Cannot open \"" + path.string() + "\" for reading: " + reason);
+    };
     // O_NONBLOCK for the open only: a named pipe would otherwise wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return nullptr;
-    }
+    if (fd < 0) return refused(std::strerror(errno));
     Descriptor file(fd);
     struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        reason = std::strerror(errno);
-        return nullptr;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        reason = "it is " + DescribeFileKind(status.st_mode) + ", not a regular file";
-        return nullptr;
-    }
-    std::FILE* stream = ::fdopen(fd, "rb");
-    if (stream == nullptr) {
-        reason = std::strerror(errno);
-        return nullptr;
-    }
+    if (::fstat(fd, &status) != 0) return refused(std::strerror(errno));
+    if (!S_ISREG(status.st_mode)) return refused("it is " + DescribeFileKind(status.st_mode) + ", not a regular file");
+    FileStream stream(::fdopen(fd, "rb"));
+    if (!stream) return refused(std::strerror(errno));
     file.release();
     return stream;
 }
 
-std::string NotPrivateReason(unsigned ownerId, unsigned mode) {
-    if (ownerId != ::geteuid()) return "it belongs to another user (uid " + std::to_string(ownerId) + ")";
-    if ((mode & S_IWOTH) != 0) return "everyone may write to it (chmod go-w makes it private)";
-    if ((mode & S_IWGRP) != 0) return "its group may write to it (chmod go-w makes it private)";
+Status CheckPrivate(unsigned ownerId, unsigned mode) {
+    if (ownerId != ::geteuid()) return Error("it belongs to another user (uid " + std::to_string(ownerId) + ")");
+    if ((mode & S_IWOTH) != 0) return Error("everyone may write to it (chmod go-w makes it private)");
+    if ((mode & S_IWGRP) != 0) return Error("its group may write to it (chmod go-w makes it private)");
     return {};
 }
 
@@ -109,9 +100,9 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::uint64_t
         return result;
     }
     if (ownership == Ownership::ThisUser) {
-        if (const std::string reason = NotPrivateReason(status.st_uid, status.st_mode); !reason.empty()) {
+        if (const Status isPrivate = CheckPrivate(status.st_uid, status.st_mode); !isPrivate) {
             result.status = RegularFileRead::Status::NotPrivate;
-            result.error = path.string() + " was not read: " + reason;
+            result.error = path.string() + " was not read: " + isPrivate.error().message();
             return result;
         }
     }

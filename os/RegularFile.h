@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "os/Result.h"
 
 namespace brindle {
 
@@ -55,14 +58,21 @@ enum class Ownership { Anyone, ThisUser };
 RegularFileRead ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxBytes,
                                 FinalLink finalLink = FinalLink::Follow, Ownership ownership = Ownership::Anyone);
 
-// Why a file of that owner and mode is not private to this process's user (another
-// user's file, or one its group or everyone may write); empty when it is.
-std::string NotPrivateReason(unsigned ownerId, unsigned mode);
+// Fails with why a file of that owner and mode is not private to this process's user
+// (another user's file, or one its group or everyone may write).
+Status CheckPrivate(unsigned ownerId, unsigned mode);
+
+struct FileStreamCloser {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+// A stream that is closed when its owner ends.
+using FileStream = std::unique_ptr<std::FILE, FileStreamCloser>;
 
 // Opens a regular file for streaming reads (large files read in pieces), refusing at
-// once what ReadRegularFile refuses other than by size. Null with reason set ("No such
-// file or directory", "it is a named pipe, not a regular file") when it cannot.
-std::FILE* OpenRegularFileStream(const std::filesystem::path& path, std::string& reason);
+// once what ReadRegularFile refuses other than by size. When it cannot: "Cannot open
+// "<path>" for reading: <reason>", the reason being the system's ("No such file or
+// directory") or what the file is ("it is a named pipe, not a regular file").
+Result<FileStream> OpenRegularFileStream(const std::filesystem::path& path);
 
 // What a file that is not a regular one is, for messages: "a named pipe", "a folder", ...
 std::string DescribeFileKind(unsigned mode);

@@ -138,52 +138,51 @@ Status SystemdTimerScheduler::removeTrigger(const std::string& name, int number)
 }
 
 TaskResult SystemdTimerScheduler::CreateTask(const std::string& name, bool failIfExists, const ScheduledTask& task) {
-    if (const auto problem = CheckTask(name, task)) return fail(*problem);
+    if (auto checked = CheckTask(name, task); !checked) return checked.error();
     auto folder = unitFolder();
-    if (!folder) return fail(folder.message());
+    if (!folder) return folder.error();
     auto existing = readTask(name);
-    if (!existing) return fail(existing.message());
+    if (!existing) return existing.error();
     if (*existing) {
         if (failIfExists) {
-            fail("task " + name + " exists already");
-            return kTaskExists;
+            return TaskResult(kTaskExists, Error("task " + name + " exists already"));
         }
         for (const auto& trigger : (*existing)->triggers)
-            if (auto removed = removeTrigger(name, trigger.number); !removed) return fail(removed.message());
+            if (auto removed = removeTrigger(name, trigger.number); !removed) return removed.error();
     }
     const TaskDefinition definition{task.program, task.parameters, task.workingDirectory};
     auto lastRun = LastRunFile(m_env, name);
-    if (!lastRun) return fail(lastRun.message());
+    if (!lastRun) return lastRun.error();
     // The task's own service has no first day to wait for: a start by hand runs the job.
     TriggerRule always = TriggerOf(task);
     always.kind = kTaskDaily;
     always.year = 1970, always.month = 1, always.day = 1;
     auto command = JobCommand(definition, always, m_env, *lastRun);
-    if (!command) return fail(command.message());
+    if (!command) return command.error();
     const std::string unit = TaskRecord(name, definition) + "\n[Unit]\nDescription=Brindle task " + name +
                              "\n\n[Service]\nType=oneshot\nExecStart=/bin/sh -c " + SystemdQuote(*command) + "\n";
     std::error_code error;
     fs::create_directories(*folder, error);
-    if (error) return fail(Error::In(*folder, error.message()).message());
+    if (error) return Error::In(*folder, error.message());
     if (auto written = WriteFileAtomically(fs::path(*folder) / (UnitBase(name) + ".service"), unit); !written)
-        return fail(written.message());
-    if (auto reloaded = systemctl({"daemon-reload"}); !reloaded) return fail(reloaded.message());
-    return succeed();
+        return written.error();
+    if (auto reloaded = systemctl({"daemon-reload"}); !reloaded) return reloaded.error();
+    return {};
 }
 
 TaskResult SystemdTimerScheduler::AddTrigger(const std::string& name, const ScheduledTask& task) {
-    if (const auto problem = CheckTask(name, task)) return fail(*problem);
+    if (auto checked = CheckTask(name, task); !checked) return checked.error();
     auto folder = unitFolder();
-    if (!folder) return fail(folder.message());
+    if (!folder) return folder.error();
     auto existing = readTask(name);
-    if (!existing) return fail(existing.message());
-    if (!*existing) return fail("no task named " + name + " in " + *folder);
+    if (!existing) return existing.error();
+    if (!*existing) return Error("no task named " + name + " in " + *folder);
     const int number = (*existing)->triggers.empty() ? 1 : (*existing)->triggers.back().number + 1;
     const TriggerRule trigger = TriggerOf(task);
     auto lastRun = LastRunFile(m_env, name);
-    if (!lastRun) return fail(lastRun.message());
+    if (!lastRun) return lastRun.error();
     auto command = JobCommand((*existing)->definition, trigger, m_env, *lastRun);
-    if (!command) return fail(command.message());
+    if (!command) return command.error();
 
     const std::string record = TriggerRecord(name, number, trigger);
     const std::string service = record + "\n[Unit]\nDescription=Brindle task " + name + ": " + TriggerText(trigger) +
@@ -194,12 +193,12 @@ TaskResult SystemdTimerScheduler::AddTrigger(const std::string& name, const Sche
                               "\n\n[Install]\nWantedBy=timers.target\n";
     const fs::path servicePath = fs::path(*folder) / TriggerUnit(name, number, ".service");
     const fs::path timerPath = fs::path(*folder) / TriggerUnit(name, number, ".timer");
-    if (auto written = WriteFileAtomically(servicePath, service); !written) return fail(written.message());
+    if (auto written = WriteFileAtomically(servicePath, service); !written) return written.error();
     // The timer file last: it is what makes the trigger exist for readTask.
     if (auto written = WriteFileAtomically(timerPath, timer); !written) {
         std::error_code ignored;
         fs::remove(servicePath, ignored);
-        return fail(written.message());
+        return written.error();
     }
     Status started = systemctl({"daemon-reload"});
     if (started) started = systemctl({"enable", "--now", TriggerUnit(name, number, ".timer")});
@@ -208,17 +207,17 @@ TaskResult SystemdTimerScheduler::AddTrigger(const std::string& name, const Sche
         fs::remove(timerPath, ignored);
         fs::remove(servicePath, ignored);
         (void)systemctl({"daemon-reload"});
-        return fail(started.message());
+        return started.error();
     }
-    return succeed();
+    return {};
 }
 
 TaskResult SystemdTimerScheduler::FindTrigger(const std::string& name, const ScheduledTask& task, int& index) {
     index = -1;
-    if (name.empty()) return fail("the task has no name");
+    if (name.empty()) return Error("the task has no name");
     auto existing = readTask(name);
-    if (!existing) return fail(existing.message());
-    if (!*existing) return fail("no task named " + name);
+    if (!existing) return existing.error();
+    if (!*existing) return Error("no task named " + name);
     const TriggerRule wanted = TriggerOf(task);
     const auto& triggers = (*existing)->triggers;
     for (std::size_t i = 0; i < triggers.size(); ++i) {
@@ -227,39 +226,39 @@ TaskResult SystemdTimerScheduler::FindTrigger(const std::string& name, const Sch
             break;
         }
     }
-    return succeed();
+    return {};
 }
 
 TaskResult SystemdTimerScheduler::DeleteTrigger(const std::string& name, int index) {
-    if (name.empty()) return fail("the task has no name");
+    if (name.empty()) return Error("the task has no name");
     auto existing = readTask(name);
-    if (!existing) return fail(existing.message());
-    if (!*existing) return fail("no task named " + name);
+    if (!existing) return existing.error();
+    if (!*existing) return Error("no task named " + name);
     const auto& triggers = (*existing)->triggers;
     if (index < 0 || static_cast<std::size_t>(index) >= triggers.size())
-        return fail("task " + name + " has no trigger " + std::to_string(index) + " (it has " +
+        return Error("task " + name + " has no trigger " + std::to_string(index) + " (it has " +
                     std::to_string(triggers.size()) + ")");
     if (auto removed = removeTrigger(name, triggers[static_cast<std::size_t>(index)].number); !removed)
-        return fail(removed.message());
-    if (auto reloaded = systemctl({"daemon-reload"}); !reloaded) return fail(reloaded.message());
-    return succeed();
+        return removed.error();
+    if (auto reloaded = systemctl({"daemon-reload"}); !reloaded) return reloaded.error();
+    return {};
 }
 
 TaskResult SystemdTimerScheduler::ListTriggers(const std::string& name, std::vector<std::string>& texts,
                                                std::int64_t& lastRunTime) {
     texts.clear();
     lastRunTime = 0;
-    if (name.empty()) return fail("the task has no name");
+    if (name.empty()) return Error("the task has no name");
     auto existing = readTask(name);
-    if (!existing) return fail(existing.message());
-    if (!*existing) return fail("no task named " + name);
+    if (!existing) return existing.error();
+    if (!*existing) return Error("no task named " + name);
     auto lastRunFile = LastRunFile(m_env, name);
-    if (!lastRunFile) return fail(lastRunFile.message());
+    if (!lastRunFile) return lastRunFile.error();
     auto lastRun = ReadLastRun(*lastRunFile);
-    if (!lastRun) return fail(lastRun.message());
+    if (!lastRun) return lastRun.error();
     for (const auto& trigger : (*existing)->triggers) texts.push_back(TriggerText(trigger.rule));
     lastRunTime = *lastRun;
-    return succeed();
+    return {};
 }
 
 }  // namespace brindle

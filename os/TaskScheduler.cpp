@@ -38,9 +38,7 @@ public:
     }
 
 private:
-    TaskResult none() {
-        return fail(kNoSchedulerMessage);
-    }
+    static TaskResult none() { return Error(kNoSchedulerMessage); }
 };
 
 bool SystemdUserInstanceRuns(const SchedulerEnvironment& env, const std::string& systemctl) {

@@ -6,7 +6,8 @@
 // else the user's crontab. Jobs outlive the program and survive restarts. Where neither
 // exists, every operation fails.
 //
-// Results are HRESULT-shaped, negative on failure; lastError() then says what failed.
+// Every operation answers an HRESULT-shaped status number, negative on failure, together
+// with the reason the user reads when it failed.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "os/Result.h"
 
 namespace brindle {
 
@@ -36,10 +39,35 @@ struct ScheduledTask {
     bool isNT = true;
 };
 
-using TaskResult = std::int32_t;
-inline constexpr TaskResult kTaskOk = 0;
-inline constexpr TaskResult kTaskFail = static_cast<TaskResult>(0x80004005);    // E_FAIL
-inline constexpr TaskResult kTaskExists = static_cast<TaskResult>(0x80070050);  // file exists
+using TaskCode = std::int32_t;
+inline constexpr TaskCode kTaskOk = 0;
+inline constexpr TaskCode kTaskFail = static_cast<TaskCode>(0x80004005);    // E_FAIL
+inline constexpr TaskCode kTaskExists = static_cast<TaskCode>(0x80070050);  // file exists
+
+// A scheduler operation's status number and, when it is negative, why it failed. The
+// number tells the callers' rules apart (an existing task is not an error to them); the
+// reason is what the user is shown.
+class [[nodiscard]] TaskResult {
+public:
+    // kTaskOk.
+    TaskResult() = default;
+    // kTaskFail with its reason.
+    TaskResult(Error error) : m_code(kTaskFail), m_status(std::move(error)) {}
+    // A failure with a number of its own, such as kTaskExists.
+    TaskResult(TaskCode code, Error error) : m_code(code), m_status(std::move(error)) {}
+
+    TaskCode code() const { return m_code; }
+    bool ok() const { return m_code >= 0; }
+    explicit operator bool() const { return ok(); }
+    // Only on failure.
+    const Error& error() const { return m_status.error(); }
+    // The reason, or an empty text on success.
+    std::string message() const { return m_status.message(); }
+
+private:
+    TaskCode m_code = kTaskOk;
+    Status m_status;
+};
 
 // "Brindle" followed by the user name on the NT family, "Brindle" alone otherwise.
 std::string ScheduledTaskName(const std::string& userName, bool isNT);
@@ -85,23 +113,8 @@ public:
     virtual TaskResult ListTriggers(const std::string& name, std::vector<std::string>& texts,
                                     std::int64_t& lastRunTime) = 0;
 
-    // Why the last failing operation failed; empty after a success.
-    const std::string& lastError() const { return m_lastError; }
     // False for the stand-in used when the system has no scheduler: every operation fails.
     virtual bool available() const { return true; }
-
-protected:
-    TaskResult fail(std::string message) {
-        m_lastError = std::move(message);
-        return kTaskFail;
-    }
-    TaskResult succeed() {
-        m_lastError.clear();
-        return kTaskOk;
-    }
-
-private:
-    std::string m_lastError;
 };
 
 // What the user is told when there is no scheduler: why, and what to install.

@@ -70,21 +70,22 @@ std::optional<TriggerRule> ParseTrigger(std::string_view kindWord, std::string_v
 
 }  // namespace
 
-std::optional<std::string> CheckTask(const std::string& name, const ScheduledTask& task) {
-    if (name.empty()) return "the task has no name";
-    if (task.start.year == 0) return "task " + name + ": the start date is not set";
-    if (task.program.empty()) return "task " + name + ": no program to run";
+Status CheckTask(const std::string& name, const ScheduledTask& task) {
+    if (name.empty()) return Error("the task has no name");
+    if (task.start.year == 0) return Error("task " + name + ": the start date is not set");
+    if (task.program.empty()) return Error("task " + name + ": no program to run");
     const TaskTime& t = task.start;
     if (t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) ||
         t.hour > 23 || t.minute > 59)
-        return "task " + name + ": the start " + std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
-               std::to_string(t.day) + " " + std::to_string(t.hour) + ":" + std::to_string(t.minute) +
-               " is not a date and time";
+        return Error("task " + name + ": the start " + std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
+                     std::to_string(t.day) + " " + std::to_string(t.hour) + ":" + std::to_string(t.minute) +
+                     " is not a date and time");
     if (task.kind < kTaskOnce || task.kind > kTaskMonthly)
-        return "task " + name + ": unknown trigger kind " + std::to_string(task.kind);
+        return Error("task " + name + ": unknown trigger kind " + std::to_string(task.kind));
     if (HasLineBreak(task.program) || HasLineBreak(task.parameters) || HasLineBreak(task.workingDirectory))
-        return "task " + name + ": a line break in the program, its command line or its folder cannot be scheduled";
-    return std::nullopt;
+        return Error("task " + name +
+                     ": a line break in the program, its command line or its folder cannot be scheduled");
+    return {};
 }
 
 TriggerRule TriggerOf(const ScheduledTask& task) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "os/Result.h"
 #include "os/TaskScheduler.h"
 
 namespace brindle {
@@ -35,9 +36,9 @@ struct TriggerRule {
     }
 };
 
-// Why the task cannot be scheduled (empty name, start year 0, empty program, a date that
-// does not exist, an unknown kind, a line break in a text), or nothing.
-std::optional<std::string> CheckTask(const std::string& name, const ScheduledTask& task);
+// Fails with why the task cannot be scheduled: an empty name, start year 0, an empty
+// program, a date that does not exist, an unknown kind, a line break in a text.
+Status CheckTask(const std::string& name, const ScheduledTask& task);
 TriggerRule TriggerOf(const ScheduledTask& task);
 
 // 0 Sunday .. 6 Saturday, of the proleptic Gregorian calendar.

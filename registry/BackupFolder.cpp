@@ -96,7 +96,6 @@ BackupResult BackupRegistry(Registry& registry, const std::vector<std::unique_pt
 BackupResult BackupRegistry(Registry& registry, const std::vector<std::unique_ptr<ProblemRecord>>& problems,
                             const std::vector<ShortcutBackupEntry>& shortcuts, const BackupPlace& place,
                             const BackupClock& clock) {
-    using Status = ExclusiveCreateResult::Status;
     BackupResult result;
     if (!NeedsBackup(problems) && shortcuts.empty()) {
         result.outcome = BackupResult::Outcome::NothingToBackUp;
@@ -118,12 +117,12 @@ BackupResult BackupRegistry(Registry& registry, const std::vector<std::unique_pt
         // A shortcut backup or an origin record without its registry backup (left by a
         // crash, or put there) must not be taken for this repair's.
         if (EntryExists(ShortcutBackupPathFor(candidate)) || EntryExists(BackupOriginPathFor(candidate))) continue;
-        const ExclusiveCreateResult created = CreateFileExclusively(candidate, encoded);
-        if (created.status == Status::NameTaken) continue;
-        if (created.status == Status::Failed) {
-            result.fail(BackupResult::Outcome::Failed, created.error);
+        const Result<ExclusiveCreate> created = CreateFileExclusively(candidate, encoded);
+        if (!created) {
+            result.fail(BackupResult::Outcome::Failed, created.error().message());
             return result;
         }
+        if (created.value() == ExclusiveCreate::NameTaken) continue;
         result.file = candidate;
     }
     if (result.file.empty()) {
@@ -161,9 +160,11 @@ BackupResult BackupRegistry(Registry& registry, const std::vector<std::unique_pt
 
 Status WriteShortcutBackupBeside(const fs::path& registryBackup, const std::vector<ShortcutBackupEntry>& shortcuts) {
     const fs::path file = ShortcutBackupPathFor(registryBackup);
-    const ExclusiveCreateResult created = CreateFileExclusively(file, EncodeShortcutBackup(shortcuts));
-    if (created.status == ExclusiveCreateResult::Status::Created) return {};
-    return Error("the shortcut backup could not be written: " + created.error);
+    const Result<ExclusiveCreate> created = CreateFileExclusively(file, EncodeShortcutBackup(shortcuts));
+    if (!created) return Error("the shortcut backup could not be written: " + created.error().message());
+    if (created.value() == ExclusiveCreate::NameTaken)
+        return Error("the shortcut backup could not be written: " + file.string() + ": the name is taken");
+    return {};
 }
 
 void PruneBackups(const fs::path& folder, const fs::path& keep) {

@@ -12,12 +12,12 @@ std::filesystem::path BackupOriginPathFor(const std::filesystem::path& registryB
 }
 
 Status WriteBackupOriginBeside(const std::filesystem::path& registryBackup, const std::string& origin) {
-    const ExclusiveCreateResult created = CreateFileExclusively(BackupOriginPathFor(registryBackup), origin);
-    if (created.status == ExclusiveCreateResult::Status::Created) return {};
-    if (created.status == ExclusiveCreateResult::Status::NameTaken)
+    const Result<ExclusiveCreate> created = CreateFileExclusively(BackupOriginPathFor(registryBackup), origin);
+    if (!created) return Error("the backup's prefix could not be recorded: " + created.error().message());
+    if (created.value() == ExclusiveCreate::NameTaken)
         return Error(BackupOriginPathFor(registryBackup).string() +
                      " is already there, so the backup's prefix could not be recorded");
-    return Error("the backup's prefix could not be recorded: " + created.error);
+    return {};
 }
 
 Result<std::optional<std::string>> ReadBackupOrigin(const std::filesystem::path& registryBackup) {

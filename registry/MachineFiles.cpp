@@ -91,24 +91,21 @@ MachineFileRead ReadMachineFile(Machine& machine, const std::string& windowsPath
     return result;
 }
 
-ExclusiveCreateResult CreateMachineFile(Machine& machine, const std::string& windowsPath, std::string_view content) {
-    using Status = ExclusiveCreateResult::Status;
+Result<ExclusiveCreate> CreateMachineFile(Machine& machine, const std::string& windowsPath, std::string_view content) {
     const std::size_t split = windowsPath.find_last_of("\\/");
     if (split == std::string::npos || split + 1 == windowsPath.size() || IsSeparator(windowsPath.back())) {
-        return {Status::Failed, windowsPath + ": not the path of a file"};
+        return Error(windowsPath + ": not the path of a file");
     }
     // Windows finds "X.LNK" when asked for "x.lnk": that is something there too.
     switch (machine.files().ProbePath(windowsPath.c_str())) {
     case PathProbe::Missing: break;
-    case PathProbe::Exists: return {Status::NameTaken, windowsPath + ": something is there now"};
-    case PathProbe::Unknown: return {Status::Failed, windowsPath + ": cannot tell whether something is there now"};
+    case PathProbe::Exists: return ExclusiveCreate::NameTaken;
+    case PathProbe::Unknown: return Error(windowsPath + ": cannot tell whether something is there now");
     }
     auto folder = RealFolderOnFixedDrive(machine, FolderPart(windowsPath, split), windowsPath);
-    if (const auto* error = std::get_if<std::string>(&folder)) return {Status::Failed, *error};
+    if (const auto* error = std::get_if<std::string>(&folder)) return Error(*error);
     const std::string name = Utf16ToUtf8(machine.codePage().toUtf16(windowsPath.substr(split + 1)));
-    ExclusiveCreateResult created = CreateFileExclusively(std::get<fs::path>(folder) / name, content);
-    if (created.status == Status::NameTaken) created.error = windowsPath + ": something is there now";
-    return created;
+    return CreateFileExclusively(std::get<fs::path>(folder) / name, content);
 }
 
 }  // namespace brindle

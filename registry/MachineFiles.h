@@ -31,6 +31,6 @@ MachineFileRead ReadMachineFile(Machine& machine, const std::string& windowsPath
 // Creates the file with content only when nothing (of any letter case, as Windows
 // matches names) is at windowsPath now; its folder must exist. NameTaken when
 // something is there.
-ExclusiveCreateResult CreateMachineFile(Machine& machine, const std::string& windowsPath, std::string_view content);
+Result<ExclusiveCreate> CreateMachineFile(Machine& machine, const std::string& windowsPath, std::string_view content);
 
 }  // namespace brindle

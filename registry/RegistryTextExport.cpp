@@ -74,8 +74,8 @@ public:
 
     Status commit() {
         if (Status flushed = flush(); !flushed) return flushed;
-        FileCommit committed = m_writer.commit();
-        if (!committed.ok()) return Error(std::move(committed.error));
+        // Never NameTaken: the export replaces what has the name.
+        if (Result<FileCommit> committed = m_writer.commit(); !committed) return committed.error();
         return {};
     }
 

@@ -37,11 +37,14 @@ CollectedShortcuts CollectShortcutBackup(Machine& machine, const std::vector<std
 }
 
 ShortcutRestoreReport RestoreShortcuts(Machine& machine, const std::vector<ShortcutBackupEntry>& entries) {
-    using Status = ExclusiveCreateResult::Status;
     ShortcutRestoreReport report;
     for (const ShortcutBackupEntry& entry : entries) {
-        const ExclusiveCreateResult created = CreateMachineFile(machine, entry.path, entry.bytes);
-        if (created.status == Status::Created) {
+        const Result<ExclusiveCreate> created = CreateMachineFile(machine, entry.path, entry.bytes);
+        if (!created) {
+            report.skipped.push_back({entry.path, created.error().message()});
+            continue;
+        }
+        if (created.value() == ExclusiveCreate::Created) {
             if ((entry.attributes & win::FILE_ATTRIBUTE_READONLY) != 0 &&
                 !machine.files().SetFileAttributesA(entry.path.c_str(), win::FILE_ATTRIBUTE_READONLY)) {
                 report.skipped.push_back(
@@ -51,17 +54,13 @@ ShortcutRestoreReport RestoreShortcuts(Machine& machine, const std::vector<Short
             report.restored.push_back(entry.path);
             continue;
         }
-        if (created.status == Status::NameTaken) {
-            // A restore run twice finds its own work: that is no failure.
-            const MachineFileRead there = ReadMachineFile(machine, entry.path, kMaxShortcutBackupDataBytes);
-            if (there.bytes && *there.bytes == entry.bytes) {
-                report.alreadyThere.push_back(entry.path);
-                continue;
-            }
-            report.skipped.push_back({entry.path, entry.path + ": something else is there now; it was left as it is"});
+        // A restore run twice finds its own work: that is no failure.
+        const MachineFileRead there = ReadMachineFile(machine, entry.path, kMaxShortcutBackupDataBytes);
+        if (there.bytes && *there.bytes == entry.bytes) {
+            report.alreadyThere.push_back(entry.path);
             continue;
         }
-        report.skipped.push_back({entry.path, created.error});
+        report.skipped.push_back({entry.path, entry.path + ": something else is there now; it was left as it is"});
     }
     return report;
 }

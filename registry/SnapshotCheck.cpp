@@ -17,7 +17,10 @@ Status CheckSnapshotFile(const RegistrySnapshot& lib, const std::string& fileNam
     // Only the depth of the nest and its root matter here; the names are the import's.
     std::size_t depth = 0;
     bool ended = false;
-    while (reader.Read()) {
+    for (;;) {
+        Result<XmlRead> read = reader.Read();
+        if (!read) return Error("\"" + fileName + "\": " + read.error().message());
+        if (*read == XmlRead::End) break;
         switch (reader.GetTokenKind()) {
             case XmlToken::Attribute: {
                 if (!EqualsIgnoreAsciiCase(lib.UnescapeXmlText(reader.GetElementName()), "k") ||
@@ -51,7 +54,6 @@ Status CheckSnapshotFile(const RegistrySnapshot& lib, const std::string& fileNam
                 break;
         }
     }
-    if (!reader.error().empty()) return Error("\"" + fileName + "\": " + reader.error());
     if (!ended) return Error(at() + ": the file ends before its \"registry\" element does; it was cut short");
     return {};
 }

@@ -113,18 +113,21 @@ bool RegistrySnapshot::SaveKeyToXml(XmlWriter& writer, const std::string& keyPat
 
     // "A\\B\\" names the same key as "A\\B"; an empty "k" name would make the import look
     // for a key with an empty name and fail.
+    // A snapshot the file did not take is no snapshot; the nest is still closed, so that
+    // the writer's indent stays right.
+    bool written = true;
     const std::vector<std::string> components = RegistryKeyPath::Names(keyPath);
     for (const std::string& component : components) {
         XmlElement element(kKeyElement);
         element.SetAttribute("name", EscapeXmlText(component));
-        element.WriteStart(writer, 1);
+        if (!element.WriteStart(writer, 1)) written = false;
     }
     const bool saved = SaveKeyContent(writer, {}, key.get(), value);
     const XmlElement end(kKeyElement);
-    for (std::size_t i = 0; i < components.size(); ++i) end.WriteEnd(writer, -1);
-    // A write that failed is sticky in the writer; a snapshot the file did not take is
-    // no snapshot.
-    return saved && writer.allWritten();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (!end.WriteEnd(writer, -1)) written = false;
+    }
+    return saved && written;
 }
 
 bool RegistrySnapshot::SaveKeyContent(XmlWriter& writer, const std::string& name, HKEY key, const RegistryValue* value) {
@@ -142,15 +145,16 @@ bool RegistrySnapshot::SaveKeyContent(XmlWriter& writer, const std::string& name
         return false;
     }
 
+    // A sub-key that cannot be read is left out, but the enumeration goes on and every
+    // element opened here is closed, so that the file stays balanced for the problems
+    // written after this one; the false result tells the caller the copy is incomplete,
+    // as does a write the file did not take.
+    bool complete = true;
     const bool hasContent = subKeyCount != 0 || valueCount != 0;
     XmlElement keyElement(kKeyElement);
     if (!name.empty()) {
         keyElement.SetAttribute("name", EscapeXmlText(name));
-        if (hasContent) {
-            keyElement.WriteStart(writer, 1);
-        } else {
-            keyElement.WriteEmpty(writer, 1);
-        }
+        if (!(hasContent ? keyElement.WriteStart(writer, 1) : keyElement.WriteEmpty(writer, 1))) complete = false;
     }
 
     std::vector<RegistryValue> values;
@@ -168,13 +172,9 @@ bool RegistrySnapshot::SaveKeyContent(XmlWriter& writer, const std::string& name
                                                                                record)
                                                             : record.data));
         if (record.type != REG_NONE && record.type != REG_SZ) element.SetAttribute("type", RegistryAccess::GetTypeName(record.type));
-        element.WriteEmpty(writer, 1);
+        if (!element.WriteEmpty(writer, 1)) complete = false;
     }
 
-    // A sub-key that cannot be read is left out, but the enumeration goes on and every
-    // element opened here is closed, so that the file stays balanced for the problems
-    // written after this one; the false result tells the caller the copy is incomplete.
-    bool complete = true;
     for (DWORD index = 0;; ++index) {
         DWORD length = static_cast<DWORD>(subKeyName.size());
         const LONG status =
@@ -193,7 +193,7 @@ bool RegistrySnapshot::SaveKeyContent(XmlWriter& writer, const std::string& name
         if (!SaveKeyContent(writer, childName, child.get(), nullptr)) complete = false;
     }
 
-    if (!name.empty() && hasContent) keyElement.WriteEnd(writer, -1);
+    if (!name.empty() && hasContent && !keyElement.WriteEnd(writer, -1)) complete = false;
     return complete;
 }
 

@@ -110,7 +110,14 @@ bool RegistrySnapshot::LoadAsXml(XmlReader& reader, const std::string& fileName)
         valuePending = false;
     };
 
-    while (carryOn && reader.Read()) {
+    Status reading;
+    while (carryOn) {
+        Result<XmlRead> step = reader.Read();
+        if (!step) {
+            reading = step.error();
+            break;
+        }
+        if (*step == XmlRead::End) break;
         switch (reader.GetTokenKind()) {
             case XmlToken::StartOfElement:
                 if (valuePending) setValue();
@@ -154,12 +161,12 @@ bool RegistrySnapshot::LoadAsXml(XmlReader& reader, const std::string& fileName)
         }
     }
 
-    if (carryOn && valuePending && reader.error().empty()) setValue();
+    if (carryOn && valuePending && reading) setValue();
     // The reader shows its own parse errors; a file that could not be opened or read
     // would otherwise end the import as silently as a complete one. Either way what
     // was restored is not the whole snapshot, which the result says.
-    if (carryOn && !reader.error().empty()) {
-        if (reader.error().rfind(kParseErrorPrefix, 0) != 0 && messageDisplay) messageDisplay(reader.error());
+    if (carryOn && !reading) {
+        if (reading.message().rfind(kParseErrorPrefix, 0) != 0 && messageDisplay) messageDisplay(reading.message());
         carryOn = false;
     }
     // Lines cut off at the end of a file leave keys open that were never closed. When

@@ -114,16 +114,19 @@ BackupResult BackupRegistry(Registry& registry, const BackupPlace& place, const 
         while (failure.empty() && !moved) {
             // Read before the move, so that a file written just before the end is not missed.
             const bool exportEnded = exportThread.finished();
-            const ExclusiveMoveResult move = MoveFileExclusively(working, target);
-            switch (move.status) {
-            case ExclusiveMoveResult::Status::Moved: moved = true; break;
-            case ExclusiveMoveResult::Status::NameTaken:
+            const Result<ExclusiveMove> move = MoveFileExclusively(working, target);
+            if (!move) {
+                failure = move.error().message();
+                break;
+            }
+            switch (move.value()) {
+            case ExclusiveMove::Moved: moved = true; break;
+            case ExclusiveMove::NameTaken:
                 ++sequence;
                 target = FreeBackupName(folder, time, sequence);
                 if (target.empty()) failure = AllNamesTakenMessage(folder, time);
                 break;
-            case ExclusiveMoveResult::Status::Failed: failure = move.error; break;
-            case ExclusiveMoveResult::Status::SourceMissing:
+            case ExclusiveMove::SourceMissing:
                 if (exportEnded) {
                     failure = exportThread.exported() ? working.string() + ": the export ended without writing it"
                                                       : exportThread.exported().error().message();

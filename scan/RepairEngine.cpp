@@ -207,13 +207,13 @@ void RepairEngine::FixProblems(std::vector<ScanSummary>& summaries, const std::s
     XmlWriter& writer = m_snapshot.snapshotWriter();
     writer.SetFileName(snapshotFileName);
     const XmlElement root(kSnapshotRootElement);
-    root.WriteStart(writer, 1);
+    (void)root.WriteStart(writer, 1);
     for (const RepairPass& pass : kRepairPasses) runPass(pass.category, summaries);
-    root.WriteEnd(writer, -1);
+    (void)root.WriteEnd(writer, -1);
     // The writer creates its file only where no file was; one that was there already is
     // someone else's, and stays.
     const bool created = writer.isOpen();
-    writer.Close();
+    (void)writer.Close();
     // The snapshot only has to outlive the deletions it records.
     if (created) std::remove(snapshotFileName.c_str());
 }

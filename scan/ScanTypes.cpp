@@ -1,6 +1,7 @@
 #include "scan/ScanTypes.h"
 
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
 
 namespace brindle {
 
@@ -27,7 +28,10 @@ const ScanCategoryInfo& InfoOf(ScanCategory category) {
     for (const auto& info : ScanCategories()) {
         if (info.category == category) return info;
     }
-    throw std::logic_error("unknown scan category");
+    // The table holds every ScanCategory: only a number cast into the enum that names none
+    // gets here, a fault of the program that no caller could answer.
+    std::fprintf(stderr, "unknown scan category %d\n", static_cast<int>(category));
+    std::abort();
 }
 
 std::optional<ScanCategory> ScanCategoryFromName(std::string_view name) {

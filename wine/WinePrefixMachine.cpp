@@ -221,12 +221,12 @@ void WinePrefixMachine::takeFactsFromRegistry() {
     // Names below are ASCII, so they read the same in whatever page is in force.
     unsigned codePage = 1252;
     if (const auto acp = QueryString(reg, HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Nls\\CodePage", "ACP")) {
+        // An unreadable or unsupported page leaves the Western default.
         try {
             const unsigned number = static_cast<unsigned>(std::stoul(*acp));
-            CodePage check(number);
-            codePage = number;
+            if (CodePage::Open(number)) codePage = number;
         } catch (const std::exception&) {
-            // An unreadable or unsupported page leaves the Western default.
+            // std::stoul's: no number at all, or one beyond its range.
         }
     }
     setCodePage(CodePage(codePage));
@@ -382,8 +382,9 @@ Status WinePrefixMachine::reloadIfChanged() {
 }
 
 Status WinePrefixMachine::registryWritable() const {
-    const WineServerStatus server = DetectWineServer(m_prefix);
-    if (server.running) return Error(WineServerRunningMessage(m_prefix, server));
+    // A prefix whose folder cannot be read is not refused here: the write itself says why.
+    const auto server = DetectWineServer(m_prefix);
+    if (server && server.value()) return Error(WineServerRunningMessage(m_prefix, *server.value()));
     return {};
 }
 
@@ -421,8 +422,9 @@ Status WinePrefixMachine::save() {
     }
     if (pending.empty()) return {};
 
-    const WineServerStatus server = DetectWineServer(m_prefix);
-    if (server.running) return Error(WineServerRunningMessage(m_prefix, server));
+    // A prefix whose folder cannot be read is not refused here: the write itself says why.
+    const auto server = DetectWineServer(m_prefix);
+    if (server && server.value()) return Error(WineServerRunningMessage(m_prefix, *server.value()));
     // A run killed during its save left its temporary files; saves run one at a time (the
     // prefix lock), so none of them is being written now.
     for (const auto& file : m_files) RemoveAbandonedTemporaries(filePath(file));

@@ -125,25 +125,26 @@ std::vector<fs::path> WineServerRoots(const fs::path& prefix) {
     return roots;
 }
 
-WineServerStatus DetectWineServer(const fs::path& prefix, const WineServerProbe& probe) {
+Result<std::optional<RunningWineServer>> DetectWineServer(const fs::path& prefix, const WineServerProbe& probe) {
+    using Found = std::optional<RunningWineServer>;
     struct stat prefixStat {};
     if (::stat(prefix.c_str(), &prefixStat) != 0)
-        return {false, "cannot read " + prefix.string() + ": " + std::strerror(errno)};
+        return Error("cannot read " + prefix.string() + ": " + std::strerror(errno));
 
-    if (auto process = FindServerProcess(probe.procRoot, prefix, prefixStat)) return {true, *process};
+    if (auto process = FindServerProcess(probe.procRoot, prefix, prefixStat)) return Found(RunningWineServer{*process});
 
     const std::string serverDirectory = WineServerDirectoryName(prefix);
-    if (serverDirectory.empty()) return {};
+    if (serverDirectory.empty()) return Found();
     const auto roots = probe.serverRoots ? *probe.serverRoots : WineServerRoots(prefix);
     for (const auto& root : roots) {
-        if (auto lock = FindHeldLock(root / serverDirectory / "lock")) return {true, *lock};
+        if (auto lock = FindHeldLock(root / serverDirectory / "lock")) return Found(RunningWineServer{*lock});
     }
-    return {};
+    return Found();
 }
 
-std::string WineServerRunningMessage(const fs::path& prefix, const WineServerStatus& status) {
+std::string WineServerRunningMessage(const fs::path& prefix, const RunningWineServer& server) {
     std::string message = "a wineserver is running for " + prefix.string();
-    if (!status.evidence.empty()) message += " (" + status.evidence + ")";
+    if (!server.evidence.empty()) message += " (" + server.evidence + ")";
     return message + "; nothing was written. Stop it with: WINEPREFIX=" + ShellQuoted(prefix.string()) +
            " wineserver -k";
 }

@@ -20,12 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "os/Result.h"
+
 namespace brindle {
 
-struct WineServerStatus {
-    bool running = false;
-    // What was seen: the process or the held lock when running; otherwise empty, or why
-    // nothing could be checked.
+// A wineserver found running for the prefix.
+struct RunningWineServer {
+    // What was seen: the process or the held lock.
     std::string evidence;
 };
 
@@ -46,10 +47,13 @@ std::vector<std::filesystem::path> WineServerRoots(const std::filesystem::path& 
 // folder cannot be read.
 std::string WineServerDirectoryName(const std::filesystem::path& prefix);
 
-WineServerStatus DetectWineServer(const std::filesystem::path& prefix, const WineServerProbe& probe = {});
+// The server found, or nothing when none runs. Fails when the prefix folder cannot be
+// read, so that nothing could be checked.
+Result<std::optional<RunningWineServer>> DetectWineServer(const std::filesystem::path& prefix,
+                                                          const WineServerProbe& probe = {});
 
 // The refusal a writer reports: names the prefix, the evidence and the command that
 // stops the server.
-std::string WineServerRunningMessage(const std::filesystem::path& prefix, const WineServerStatus& status);
+std::string WineServerRunningMessage(const std::filesystem::path& prefix, const RunningWineServer& server);
 
 }  // namespace brindle

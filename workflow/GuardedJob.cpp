@@ -4,14 +4,14 @@
 
 namespace brindle {
 
-std::optional<std::string> RunGuarded(const std::string& job, const std::function<void()>& body) {
+Status RunGuarded(const std::string& job, const std::function<void()>& body) {
     try {
         body();
-        return std::nullopt;
+        return {};
     } catch (const std::exception& exception) {
-        return job + " failed: " + exception.what();
+        return Error(job + " failed: " + exception.what());
     } catch (...) {
-        return job + " failed with an unknown error";
+        return Error(job + " failed with an unknown error");
     }
 }
 

@@ -4,12 +4,13 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
+
+#include "os/Result.h"
 
 namespace brindle {
 
-// Runs body; when it throws, "<job> failed: <what>" instead of the exception.
-std::optional<std::string> RunGuarded(const std::string& job, const std::function<void()>& body);
+// Runs body; when it throws, fails with "<job> failed: <what>" instead of the exception.
+Status RunGuarded(const std::string& job, const std::function<void()>& body);
 
 }  // namespace brindle

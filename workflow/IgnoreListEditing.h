@@ -7,20 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "os/Result.h"
 #include "registry/IgnoreList.h"
 
 namespace brindle {
 
-struct IgnoreEdit {
-    enum class Outcome {
-        Changed,    // the list on disk now holds the change
-        Unchanged,  // nothing to do: already listed, or nothing checked
-        NotListed,  // the path to remove is not on the list
-        Invalid,    // the path is empty or more than one line
-        Failed,     // the list cannot be read or written; error says which and where; nothing changed
-    };
-    Outcome outcome = Outcome::Unchanged;
-    std::string error;
+// What an edit that did not fail did. It fails, changing nothing, when the path is empty
+// or more than one line, or when the list cannot be read or written (saying which and
+// where).
+enum class IgnoreEdit {
+    Changed,    // the list on disk now holds the change
+    Unchanged,  // nothing to do: already listed, or nothing checked
+    NotListed,  // the path to remove is not on the list
 };
 
 class IgnoreListEditing {
@@ -30,20 +28,21 @@ public:
     // outlives the editing; no job may use it meanwhile.
     explicit IgnoreListEditing(IgnoreList& list);
 
-    // Empty when the list was read (or is not there); otherwise why it could not be.
-    const std::string& error() const { return m_list.ignoreListError(); }
+    // Succeeds when the list was read (or is not there); otherwise fails with why it could
+    // not be.
+    Status loaded() const;
     // The paths in list order, in the machine's ANSI code page as they are stored.
     std::vector<std::string> entries();
 
-    IgnoreEdit add(const std::string& path);
-    IgnoreEdit remove(const std::string& path);
+    Result<IgnoreEdit> add(const std::string& path);
+    Result<IgnoreEdit> remove(const std::string& path);
     // Removes the entries whose flag is set, by their place in entries(); a list of
     // flags shorter than the list leaves the rest.
-    IgnoreEdit removeChecked(const std::vector<bool>& checked);
+    Result<IgnoreEdit> removeChecked(const std::vector<bool>& checked);
 
 private:
-    IgnoreEdit save();
-    IgnoreEdit unreadable() const;
+    Result<IgnoreEdit> save();
+    Error unreadable() const;
 
     IgnoreList& m_list;
 };

@@ -34,7 +34,7 @@ bool RepairJob::start(Body body, ProgressSink progress, Ended ended) {
                                       ended = std::move(ended), snapshotFileName] {
         m_session.setProgressSink(progress);
         FixReport report;
-        if (const auto failure = RunGuarded("The repair", [&] {
+        if (const Status guarded = RunGuarded("The repair", [&] {
                 // Held to the repair's end: released when this scope ends.
                 Result<WriterLocks> locks = m_lockForWriting ? m_lockForWriting() : Result<WriterLocks>(WriterLocks());
                 if (!locks) {
@@ -42,9 +42,10 @@ bool RepairJob::start(Body body, ProgressSink progress, Ended ended) {
                     return;
                 }
                 report = body(snapshotFileName);
-            })) {
+            });
+            !guarded) {
             report = FixReport();
-            report.fail(FixOutcome::Failed, *failure);
+            report.fail(FixOutcome::Failed, guarded.error().message());
         }
         m_session.setProgressSink(nullptr);
         if (ended) ended(std::move(report));

@@ -30,10 +30,10 @@ bool ScanJob::start(ProgressSink progress, Ended ended) {
     return m_thread.start(m_session, [this, progress = std::move(progress), ended = std::move(ended)] {
         m_session.setProgressSink(progress);
         ScanResult result;
-        if (auto failure = RunGuarded("The scan", [&] { result = m_session.RunScan(); })) {
+        if (Status guarded = RunGuarded("The scan", [&] { result = m_session.RunScan(); }); !guarded) {
             result = ScanResult();
             result.end = ScanEnd::Failed;
-            result.error = std::move(*failure);
+            result.error = guarded.error().message();
         }
         m_session.setProgressSink(nullptr);
         if (ended) ended(std::move(result));

@@ -67,8 +67,8 @@ void ScanSession::reportStep(ProgressPhase phase, const std::string& title) {
 ScanResult ScanSession::RunScan() {
     const auto use = m_machine.useRegistry();
     ScanResult result;
-    if (auto failure = RunGuarded("the scan", [&] { result = scan(); })) {
-        result = Ended(ScanEnd::Failed, std::move(*failure));
+    if (Status guarded = RunGuarded("the scan", [&] { result = scan(); }); !guarded) {
+        result = Ended(ScanEnd::Failed, guarded.error().message());
     }
     takeFindings(result);
     return result;
@@ -89,14 +89,14 @@ FixResult ScanSession::RunFix(const std::string& snapshotFileName) {
     const auto use = m_machine.useRegistry();
     FixResult result;
     bool registrySaved = false;
-    if (auto failure = RunGuarded("the repair", [&] { result = fix(snapshotFileName, registrySaved); })) {
+    if (Status guarded = RunGuarded("the repair", [&] { result = fix(snapshotFileName, registrySaved); }); !guarded) {
         // Deletions made in memory but never saved must not be shown as done.
         if (!registrySaved) {
             for (auto& row : m_summaries) row.fixed = 0;
             // Failing too, it leaves the machine as it was; the repair's failure is told.
             (void)m_machine.discardRegistryChanges();
         }
-        return {FixEnd::Failed, std::move(*failure), registrySaved};
+        return {FixEnd::Failed, guarded.error().message(), registrySaved};
     }
     return result;
 }

@@ -9,14 +9,17 @@ namespace brindle {
 std::string AddScheduledScan(TaskScheduler& scheduler, const std::string& taskName,
                                             const ScheduledTask& task) {
     // A failure is never silent: the scheduler's own reason follows the failure text.
-    const auto failed = [&]() { return std::string(kScheduleFailed) + "\n\n" + scheduler.lastError(); };
-    const auto addTrigger = [&]() -> std::string {
-        return scheduler.AddTrigger(taskName, task) != kTaskOk ? failed() : std::string(kScheduleCreated);
+    const auto failed = [](const TaskResult& result) {
+        return std::string(kScheduleFailed) + "\n\n" + result.message();
     };
-    if (scheduler.CreateTask(taskName, true, task) >= 0) return addTrigger();
+    const auto addTrigger = [&]() -> std::string {
+        const TaskResult added = scheduler.AddTrigger(taskName, task);
+        return added ? std::string(kScheduleCreated) : failed(added);
+    };
+    if (scheduler.CreateTask(taskName, true, task).ok()) return addTrigger();
     // The task exists (or could not be made): a trigger at this time is not added twice.
     int index = -1;
-    if (scheduler.FindTrigger(taskName, task, index) < 0) return failed();
+    if (const TaskResult found = scheduler.FindTrigger(taskName, task, index); !found) return failed(found);
     if (index >= 0) return std::string(kScheduleExists);
     return addTrigger();
 }
@@ -26,7 +29,7 @@ std::optional<std::vector<std::vector<std::string>>> ScheduleListRows(TaskSchedu
                                                                       const LocalTimeText& lastRunText) {
     std::vector<std::string> texts;
     std::int64_t lastRun = 0;
-    if (scheduler.ListTriggers(taskName, texts, lastRun) < 0) return std::nullopt;
+    if (!scheduler.ListTriggers(taskName, texts, lastRun)) return std::nullopt;
     const std::string ran = lastRun == 0 ? std::string(kNeverRunText) : lastRunText(lastRun);
     std::vector<std::vector<std::string>> rows;
     for (std::size_t i = 0; i < texts.size(); ++i) rows.push_back({std::to_string(i + 1), texts[i], ran});

@@ -60,7 +60,7 @@ public:
     Status flush() { return m_keeper.flush(); }
     bool pending() const { return m_keeper.pending(); }
     // Why the last write failed; none after a success.
-    std::string lastError() const { return m_keeper.lastError() ? m_keeper.lastError()->message() : std::string(); }
+    const std::optional<Error>& lastError() const { return m_keeper.lastError(); }
 
 private:
     // Has the keeper record what changed, and tries to write it.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <stdexcept>
+#include <bit>
 #include <string>
 
 namespace brindle {
@@ -150,13 +150,21 @@ TEST(CodePageTest, CopiesConvertTheSameWay) {
     EXPECT_EQ(u"\u0410", another.toUtf16("\xC0"));
 }
 
-TEST(CodePageTest, UnknownPageThrowsNamingIt) {
-    try {
-        CodePage page(12345);
-        FAIL() << "code page 12345 was accepted";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string::npos, std::string(error.what()).find("12345")) << error.what();
-    }
+TEST(CodePageTest, OpeningAPageSaysWhyTheSystemCannotConvertIt) {
+    const auto unknown = CodePage::Open(12345);
+    EXPECT_EQ(unknown.message(),
+              "code page 12345: the system cannot convert it (iconv CP12345 -> " +
+                  std::string(std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE") +
+                  ": Invalid argument)");
+    auto known = CodePage::Open(1251);
+    ASSERT_TRUE(known) << known.message();
+    EXPECT_EQ(1251u, known->number());
+    EXPECT_EQ(u"\u0410", known->toUtf16("\xC0"));
+}
+
+// Not a reason to give a user: the pages the program names itself are on every system.
+TEST(CodePageDeathTest, AnUnknownPageNamedByTheProgramStopsItSayingWhich) {
+    EXPECT_DEATH(CodePage page(12345), "code page 12345: the system cannot convert it");
 }
 
 }  // namespace

@@ -46,12 +46,23 @@ std::string Describe(const XmlReader& reader) {
     return "?";
 }
 
+// Whether Read gave a token (not the end, nor a failure).
+bool ReadToken(XmlReader& reader) {
+    Result<XmlRead> read = reader.Read();
+    return read && *read == XmlRead::Token;
+}
+
 ReadResult ReadAll(XmlReader& reader) {
     ReadResult result;
-    while (reader.Read()) {
+    for (;;) {
+        Result<XmlRead> read = reader.Read();
+        if (!read) {
+            result.error = read.error().message();
+            break;
+        }
+        if (*read == XmlRead::End) break;
         if (std::string token = Describe(reader); !token.empty()) result.tokens.push_back(std::move(token));
     }
-    result.error = reader.error();
     result.lines = reader.lineNumber();
     reader.Close();
     return result;
@@ -72,17 +83,17 @@ TEST_F(XmlReaderTest, WrittenSnapshotReadsBack) {
     XmlWriter writer;
     writer.SetFileName((folder.path() / "out.xml").string());
     XmlElement registry("registry");
-    registry.WriteStart(writer, +1);
+    ASSERT_TRUE(registry.WriteStart(writer, +1));
     XmlElement key("k");
     key.SetAttribute("name", "HKEY_CURRENT_USER");
-    key.WriteStart(writer, +1);
+    ASSERT_TRUE(key.WriteStart(writer, +1));
     XmlElement value("v");
     value.SetAttribute("name", "caf\xc3\xa9 &amp; &quot;&lt;");
     value.SetAttribute("value", "one\r\ntwo\r\n");
     value.SetAttribute("type", "REG_MULTI_SZ");
-    value.WriteEmpty(writer, +1);
-    key.WriteEnd(writer, -1);
-    registry.WriteEnd(writer, -1);
+    ASSERT_TRUE(value.WriteEmpty(writer, +1));
+    ASSERT_TRUE(key.WriteEnd(writer, -1));
+    ASSERT_TRUE(registry.WriteEnd(writer, -1));
     ASSERT_TRUE(writer.Close());
 
     reader.SetFileName(writer.fileName());
@@ -131,9 +142,9 @@ TEST_F(XmlReaderTest, CommentOverSeveralLinesYieldsOnlyCommentTokens) {
 
 TEST_F(XmlReaderTest, DeclarationHasNoElementName) {
     reader.SetFileName(folder.writeFile("in.xml", "<a><?pi x=\"1\"?>").string());
-    ASSERT_TRUE(reader.Read());
+    ASSERT_TRUE(ReadToken(reader));
     EXPECT_EQ(reader.GetElementName(), "a");
-    while (reader.Read() && reader.GetTokenKind() != XmlToken::Declaration) {
+    while (ReadToken(reader) && reader.GetTokenKind() != XmlToken::Declaration) {
     }
     EXPECT_EQ(reader.declarationName(), "?pi");
     EXPECT_EQ(reader.GetElementName(), "");
@@ -175,11 +186,12 @@ TEST_F(XmlReaderTest, ErrorsAreShownOnlyWhenAsked) {
     const std::string file = folder.writeFile("bad.xml", "<a>\r\n<>").string();
     reader.SetFileName(file);
     reader.SetShowErrors(true);
-    EXPECT_TRUE(reader.Read());
-    while (reader.Read()) {
+    EXPECT_TRUE(ReadToken(reader));
+    while (ReadToken(reader)) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"Parse error in line 2 : (Empty element name)"}));
-    EXPECT_FALSE(reader.Read());  // stays stopped, without showing it again
+    // Stays stopped, with the same reason, without showing it again.
+    EXPECT_EQ(reader.Read().message(), "Parse error in line 2 : (Empty element name)");
     EXPECT_EQ(shown.size(), 1u);
 
     reader.Close();  // also turns showing off
@@ -188,8 +200,8 @@ TEST_F(XmlReaderTest, ErrorsAreShownOnlyWhenAsked) {
 
     reader.SetFileName((folder.path() / "missing.xml").string());
     reader.SetShowErrors(true);
-    EXPECT_FALSE(reader.Read());
-    EXPECT_EQ(reader.error().rfind("Cannot open \"" + reader.fileName() + "\" for reading: ", 0), 0u);
+    EXPECT_EQ(reader.Read().message(),
+              "Cannot open \"" + reader.fileName() + "\" for reading: No such file or directory");
     EXPECT_EQ(shown.size(), 1u);
 }
 
@@ -204,19 +216,19 @@ TEST_F(XmlReaderTest, AnythingButARegularFileIsRefusedAtOnce) {
     for (const auto& c : cases) {
         reader.Close();
         reader.SetFileName(c.name);
-        EXPECT_FALSE(reader.Read());
-        EXPECT_EQ(reader.error(), "Cannot open \"" + c.name + "\" for reading: " + c.reason + ", not a regular file");
+        EXPECT_EQ(reader.Read().message(),
+                  "Cannot open \"" + c.name + "\" for reading: " + c.reason + ", not a regular file");
     }
 }
 
 TEST_F(XmlReaderTest, FileNameIsKeptWhileOpenAndReadingRestartsAfterClose) {
     const std::string first = folder.writeFile("first.xml", "<a/>").string();
     reader.SetFileName(first);
-    ASSERT_TRUE(reader.Read());
+    ASSERT_TRUE(ReadToken(reader));
     reader.SetFileName(folder.writeFile("second.xml", "<b/>").string());
     EXPECT_EQ(reader.fileName(), first);
     reader.Close();
-    ASSERT_TRUE(reader.Read());
+    ASSERT_TRUE(ReadToken(reader));
     EXPECT_EQ(reader.GetElementName(), "a");
     EXPECT_EQ(reader.lineNumber(), 1);
 }

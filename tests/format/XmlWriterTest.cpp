@@ -25,7 +25,7 @@ protected:
     XmlWriterTest() { writer.SetFileName(file.string()); }
 
     std::string closeAndRead() {
-        EXPECT_TRUE(writer.Close()) << writer.error();
+        EXPECT_EQ("", writer.Close().message());
         return test::ReadFileAt(file);
     }
 
@@ -54,7 +54,7 @@ TEST_F(XmlWriterTest, TagFormats) {
     const auto no = XmlIndent::No;
     const auto noBreak = XmlLineBreak::No;
     struct Case {
-        std::function<bool()> write;
+        std::function<Status()> write;
         std::string expected;
     };
     const Case cases[] = {
@@ -88,18 +88,18 @@ TEST_F(XmlWriterTest, SettingAnAttributeAgainKeepsItsPlace) {
 // The nest written for one value Foo of HKEY_LOCAL_MACHINE\Software\X.
 TEST_F(XmlWriterTest, DepthChangesGiveTheSnapshotLayout) {
     const XmlElement registry("registry");
-    registry.WriteStart(writer, +1);
+    ASSERT_TRUE(registry.WriteStart(writer, +1));
     for (const char* name : {"HKEY_LOCAL_MACHINE", "Software", "X"}) {
         XmlElement key("k");
         key.SetAttribute("name", name);
-        key.WriteStart(writer, +1);
+        ASSERT_TRUE(key.WriteStart(writer, +1));
     }
     XmlElement value("v");
     value.SetAttribute("name", "Foo");
     value.SetAttribute("value", "bar");
-    value.WriteEmpty(writer, +1);
-    for (int i = 0; i < 3; ++i) XmlElement("k").WriteEnd(writer, -1);
-    registry.WriteEnd(writer, -1);
+    ASSERT_TRUE(value.WriteEmpty(writer, +1));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(XmlElement("k").WriteEnd(writer, -1));
+    ASSERT_TRUE(registry.WriteEnd(writer, -1));
     EXPECT_EQ(writer.indent(), 0);
     EXPECT_EQ(closeAndRead(), kDeclaration +
                                   " <registry>\r\n"
@@ -114,8 +114,8 @@ TEST_F(XmlWriterTest, DepthChangesGiveTheSnapshotLayout) {
 }
 
 TEST_F(XmlWriterTest, UnbalancedDepthWritesAtColumnZero) {
-    XmlElement("k").WriteEnd(writer, -1);
-    XmlElement("k").WriteEnd(writer, -1);
+    ASSERT_TRUE(XmlElement("k").WriteEnd(writer, -1));
+    ASSERT_TRUE(XmlElement("k").WriteEnd(writer, -1));
     EXPECT_EQ(writer.indent(), -2);
     EXPECT_EQ(closeAndRead(), kDeclaration + "</k>\r\n</k>\r\n"s);
 }
@@ -129,7 +129,7 @@ TEST_F(XmlWriterTest, BytesPassUnchanged) {
 }
 
 TEST_F(XmlWriterTest, CloseReadiesTheWriterForAnotherFile) {
-    XmlElement("a").WriteStart(writer, +1);
+    ASSERT_TRUE(XmlElement("a").WriteStart(writer, +1));
     EXPECT_TRUE(writer.isOpen());
     writer.SetFileName((folder.path() / "ignored.xml").string());  // not while open
     EXPECT_TRUE(writer.Close());
@@ -137,7 +137,7 @@ TEST_F(XmlWriterTest, CloseReadiesTheWriterForAnotherFile) {
 
     const fs::path second = folder.path() / "second.xml";
     writer.SetFileName(second.string());
-    XmlElement("b").WriteStart(writer, +1);
+    ASSERT_TRUE(XmlElement("b").WriteStart(writer, +1));
     EXPECT_TRUE(writer.Close());
     EXPECT_EQ(test::ReadFileAt(file), kDeclaration + " <a>\r\n"s);
     EXPECT_EQ(test::ReadFileAt(second), kDeclaration + " <b>\r\n"s);
@@ -155,7 +155,7 @@ TEST_F(XmlWriterTest, TheFileHasItsNameOnlyOnceItIsWhole) {
             ASSERT_TRUE(XmlElement("registry").WriteStart(writer, +1));
             EXPECT_FALSE(fs::exists(file));
             if (closed) {
-                EXPECT_TRUE(writer.Close()) << writer.error();
+                EXPECT_EQ("", writer.Close().message());
             }
         }
         EXPECT_EQ(fs::exists(file), closed);
@@ -172,17 +172,26 @@ TEST_F(XmlWriterTest, AWriterNeverWrittenLeavesNoFile) {
 
 TEST(XmlWriterFailureTest, UnopenableFileFailsEveryWriteAndTheClose) {
     test::TemporaryFolder folder;
-    const std::string target = (folder.path() / "missing folder" / "snapshot.xml").string();
-    for (const std::string& name : {target, folder.path().string(), std::string()}) {
+    const std::string missing = (folder.path() / "missing folder").string();
+    const std::string target = missing + "/snapshot.xml";
+    const struct {
+        std::string name;
+        std::string reason;  // the start of it, where a temporary name follows
+    } cases[] = {
+        {target, "Cannot open \"" + target + "\" for writing: cannot create " + missing + "/.snapshot.xml.brindle-"},
+        {folder.path().string(),
+         "Cannot open \"" + folder.path().string() + "\" for writing: the name is taken, and nothing is replaced"},
+        {"", "Cannot open \"\" for writing: no file name was given"},
+    };
+    for (const auto& c : cases) {
         XmlWriter writer;
-        writer.SetFileName(name);
-        EXPECT_FALSE(writer.Write("<a>"));
-        EXPECT_FALSE(writer.allWritten());
-        EXPECT_NE(writer.error().find("Cannot open \"" + name + "\" for writing: "), std::string::npos)
-            << writer.error();
-        EXPECT_FALSE(XmlElement("b").WriteStart(writer, +1));
-        EXPECT_FALSE(writer.Close());
-        EXPECT_FALSE(writer.error().empty());  // still there to be shown after Close
+        writer.SetFileName(c.name);
+        // The first failure is the one every later call gives, Close included.
+        const Status results[] = {writer.Write("<a>"), XmlElement("b").WriteStart(writer, +1), writer.Close()};
+        for (const Status& result : results) {
+            EXPECT_FALSE(result) << c.name;
+            EXPECT_EQ(0u, result.message().rfind(c.reason, 0)) << result.message();
+        }
     }
     EXPECT_FALSE(fs::exists(target));
 }
@@ -193,8 +202,8 @@ TEST_F(XmlWriterTest, ANameThatIsTakenIsNeitherReplacedNorFollowed) {
     const fs::path target = folder.path() / "user's file";
     std::ofstream(target) << "keep me";
     fs::create_symlink(target, file);
-    EXPECT_FALSE(writer.Write("<a>"));
-    EXPECT_NE(writer.error().find("the name is taken"), std::string::npos) << writer.error();
+    EXPECT_EQ(writer.Write("<a>").message(),
+              "Cannot open \"" + file.string() + "\" for writing: the name is taken, and nothing is replaced");
     EXPECT_FALSE(writer.Close());
     EXPECT_EQ(test::ReadFileAt(target), "keep me");
     EXPECT_TRUE(fs::is_symlink(file));
@@ -232,18 +241,19 @@ private:
 TEST_F(XmlWriterTest, FullDiskIsReportedByWriteOrClose) {
     {
         const FileSizeLimit limit(16);
-        writer.Write("<a>");  // small enough to be buffered
-        writer.Write(std::string(64, 'x'));
-        EXPECT_FALSE(writer.Close());
+        (void)writer.Write("<a>");  // small enough to be buffered
+        (void)writer.Write(std::string(64, 'x'));
+        const Status closed = writer.Close();
+        EXPECT_FALSE(closed);
+        EXPECT_NE(closed.message().find("\"" + file.string() + "\""), std::string::npos) << closed.message();
     }
-    EXPECT_NE(writer.error().find("\"" + file.string() + "\""), std::string::npos) << writer.error();
     fs::remove(file);
 
     const FileSizeLimit limit(16);
-    EXPECT_FALSE(writer.Write(std::string(1 << 20, 'x')));
-    EXPECT_FALSE(writer.allWritten());
-    EXPECT_FALSE(writer.Write("y"));
-    EXPECT_FALSE(writer.Close());
+    const Status failed = writer.Write(std::string(1 << 20, 'x'));
+    EXPECT_EQ(failed.message().rfind("Cannot write to \"" + file.string() + "\": ", 0), 0u) << failed.message();
+    EXPECT_EQ(writer.Write("y").message(), failed.message());
+    EXPECT_EQ(writer.Close().message(), failed.message());
 }
 
 }  // namespace

@@ -24,12 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     brindle::XmlReader reader;
     reader.SetFileName(path);
     std::size_t reads = 0;
-    while (reader.Read()) {
+    for (;;) {
+        const auto read = reader.Read();
+        if (!read) {
+            if (reader.lineNumber() > 0 && read.message().rfind("Parse error in line ", 0) != 0) std::abort();
+            break;
+        }
+        if (read.value() == brindle::XmlRead::End) break;
         if (++reads > 3 * size + 8) std::abort();
         if (reader.lineNumber() < 1 || static_cast<std::size_t>(reader.lineNumber()) > size) std::abort();
     }
-    if (reader.lineNumber() > 0 && reader.error().rfind("Parse error in line ", 0) != 0 && !reader.error().empty())
-        std::abort();
     reader.Close();
     return 0;
 }

@@ -177,12 +177,12 @@ TEST(AtomicFileWriterTest, EachTargetTreatsWhatHasTheNameItsOwnWay) {
     struct Case {
         AtomicTarget target;
         There there;
-        FileCommit::Status status;
+        FileCommit status;
         bool nameIsLink;      // afterwards
         const char* atName;   // what reading the name gives afterwards ("" when nothing)
         const char* linkedTo; // what the link's file holds afterwards
     };
-    using S = FileCommit::Status;
+    using S = FileCommit;
     const Case cases[] = {
         {AtomicTarget::NewName, There::Nothing, S::Committed, false, "new", "old"},
         {AtomicTarget::NewName, There::File, S::NameTaken, false, "mine", "old"},
@@ -204,7 +204,7 @@ TEST(AtomicFileWriterTest, EachTargetTreatsWhatHasTheNameItsOwnWay) {
         const auto what = "target " + std::to_string(static_cast<int>(c.target)) + ", there " +
                           std::to_string(static_cast<int>(c.there));
 
-        FileCommit commit;
+        Result<FileCommit> commit = Error("not committed");
         {
             AtomicFileWriter writer(name, c.target);
             ASSERT_EQ("", writer.open().message()) << what;
@@ -212,10 +212,8 @@ TEST(AtomicFileWriterTest, EachTargetTreatsWhatHasTheNameItsOwnWay) {
             for (const char* piece : {"n", "", "ew"}) ASSERT_EQ("", writer.append(piece).message()) << what;
             commit = writer.commit();
         }
-        EXPECT_EQ(c.status, commit.status) << what << ": " << commit.error;
-        if (c.status == S::NameTaken) {
-            EXPECT_EQ(name.string() + ": the name is taken", commit.error) << what;
-        }
+        ASSERT_TRUE(commit) << what << ": " << commit.message();
+        EXPECT_EQ(c.status, *commit) << what;
         EXPECT_EQ(c.nameIsLink, fs::is_symlink(name)) << what;
         EXPECT_EQ(c.atName, test::ReadFileAt(name)) << what;
         EXPECT_EQ(c.linkedTo, test::ReadFileAt(linked)) << what;

@@ -64,6 +64,64 @@ TEST(RegularFileTest, RefusesWhatIsNotAReadableRegularFileAtOnce) {
 
 // A file read on someone's behalf inside a tree is never reached through a link of its
 // own name, which may lead anywhere; links among the folders above it are the tree's.
+// Files in the program's own data folder must be this user's and written by nobody else.
+TEST(RegularFileTest, OnlyAFileNobodyElseMayWriteIsPrivate) {
+    const unsigned me = ::geteuid();
+    const struct {
+        unsigned owner;
+        unsigned mode;
+        const char* reason;  // empty: private
+    } cases[] = {
+        {me, 0600, ""},
+        {me, 0644, ""},
+        {me, 0620, "its group may write to it (chmod go-w makes it private)"},
+        {me, 0666, "everyone may write to it (chmod go-w makes it private)"},
+        {me + 1, 0600, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string reason =
+            c.reason != nullptr ? c.reason : "it belongs to another user (uid " + std::to_string(me + 1) + ")";
+        EXPECT_EQ(CheckPrivate(c.owner, S_IFREG | c.mode).message(), reason) << std::oct << c.mode;
+    }
+
+    test::TemporaryFolder folder;
+    const fs::path shared = folder.writeFile("ignore.lst", "x");
+    ASSERT_EQ(0, ::chmod(shared.c_str(), 0666));
+    const RegularFileRead read = ReadRegularFile(shared, 100, FinalLink::Follow, Ownership::ThisUser);
+    EXPECT_EQ(Status::NotPrivate, read.status);
+    EXPECT_EQ(read.error,
+              shared.string() + " was not read: everyone may write to it (chmod go-w makes it private)");
+}
+
+// The stream refuses at once what a whole read refuses other than by size, in the
+// sentence the snapshot reader shows.
+TEST(RegularFileTest, AStreamIsOpenedOnlyOnARegularFile) {
+    test::TemporaryFolder folder;
+    const fs::path pipe = folder.path() / "snapshot.xml";
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    const fs::path big = folder.writeFile("big.xml", std::string(300, 'b'));
+    const struct {
+        fs::path path;
+        const char* reason;  // empty: opened
+    } cases[] = {
+        {big, ""},
+        {pipe, "it is a named pipe, not a regular file"},
+        {folder.path(), "it is a folder, not a regular file"},
+        {"/dev/zero", "it is a character device, not a regular file"},
+        {folder.path() / "none.xml", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        auto opened = OpenRegularFileStream(c.path);
+        if (*c.reason == '\0') {
+            ASSERT_TRUE(opened) << opened.message();
+            char bytes[400];
+            EXPECT_EQ(300u, std::fread(bytes, 1, sizeof bytes, opened->get()));
+            continue;
+        }
+        EXPECT_EQ(opened.message(), "Cannot open \"" + c.path.string() + "\" for reading: " + c.reason);
+    }
+}
+
 TEST(RegularFileTest, RefusingAFinalLinkReadsOnlyTheFileItself) {
     test::TemporaryFolder folder;
     const fs::path file = folder.writeFile("tree/data.lnk", "bytes");

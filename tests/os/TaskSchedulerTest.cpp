@@ -21,6 +21,19 @@ using test::ReadFileAt;
 using test::TemporaryFolder;
 using test::WriteFileAt;
 
+// The status number, with the reason in the failure output when it is another.
+::testing::AssertionResult Answers(TaskCode expected, const TaskResult& result) {
+    if (result.code() == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "answered " << result.code() << " (" << result.message() << ")";
+}
+
+// kTaskFail, with a reason that holds part.
+::testing::AssertionResult FailsSaying(const TaskResult& result, const std::string& part) {
+    if (result.code() == kTaskFail && result.message().find(part) != std::string::npos)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "answered " << result.code() << " (" << result.message() << ")";
+}
+
 // Stand-ins for the system's tools, first on the scheduler's PATH. The crontab keeps its
 // table in a file and refuses to list it while a file "broken" exists; systemctl writes
 // each call to a file and answers is-system-running from the file "state". They find
@@ -146,7 +159,7 @@ protected:
     std::vector<std::string> list(std::int64_t* lastRun = nullptr) {
         std::vector<std::string> texts{"sentinel"};
         std::int64_t when = -1;
-        EXPECT_EQ(kTaskOk, scheduler->ListTriggers(kName, texts, when)) << scheduler->lastError();
+        EXPECT_TRUE(Answers(kTaskOk, scheduler->ListTriggers(kName, texts, when)));
         if (lastRun) *lastRun = when;
         return texts;
     }
@@ -180,66 +193,69 @@ TEST_P(TaskSchedulerConformance, FirstUseCreatesTheTaskWithItsFirstTrigger) {
     const auto task = Task(kTaskDaily, 2026, 12, 9, 14, 30);
     std::vector<std::string> texts;
     std::int64_t lastRun = 0;
-    EXPECT_EQ(kTaskFail, scheduler->ListTriggers(kName, texts, lastRun)) << "no task yet";
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask(kName, true, task)) << scheduler->lastError();
-    ASSERT_EQ(kTaskOk, scheduler->AddTrigger(kName, task)) << scheduler->lastError();
+    EXPECT_TRUE(Answers(kTaskFail, scheduler->ListTriggers(kName, texts, lastRun))) << "no task yet";
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask(kName, true, task)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->AddTrigger(kName, task)));
     EXPECT_EQ(std::vector<std::string>{"At 14:30 every day, starting 2026-12-09"}, list());
     EXPECT_NE(std::string::npos, jobOfTrigger(1).find("exec '/opt/brindle/brindle' 'scan'")) << jobOfTrigger(1);
 }
 
 TEST_P(TaskSchedulerConformance, AnExistingTaskIsRefusedOrReplaced) {
     const auto task = Task(kTaskOnce, 2026, 12, 9, 14, 30);
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask(kName, true, task));
-    ASSERT_EQ(kTaskOk, scheduler->AddTrigger(kName, task));
-    EXPECT_EQ(kTaskExists, scheduler->CreateTask(kName, true, task));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask(kName, true, task)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->AddTrigger(kName, task)));
+    const TaskResult refused = scheduler->CreateTask(kName, true, task);
+    EXPECT_EQ(kTaskExists, refused.code());
+    EXPECT_EQ(refused.message(), "task " + std::string(kName) + " exists already");
     EXPECT_EQ(1u, list().size()) << "refusing must not touch the task";
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask(kName, false, task)) << scheduler->lastError();
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask(kName, false, task)));
     EXPECT_TRUE(list().empty()) << "a replaced task starts without triggers";
 }
 
 TEST_P(TaskSchedulerConformance, TheSameStartTwiceIsFoundNotAddedAgain) {
     const auto task = Task(kTaskWeekly, 2026, 12, 9, 14, 30);
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask(kName, true, task));
-    ASSERT_EQ(kTaskOk, scheduler->AddTrigger(kName, task));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask(kName, true, task)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->AddTrigger(kName, task)));
     // The add dialog's second round: the task exists, so it looks for the start first.
-    ASSERT_EQ(kTaskExists, scheduler->CreateTask(kName, true, task));
+    ASSERT_TRUE(Answers(kTaskExists, scheduler->CreateTask(kName, true, task)));
     int index = 99;
-    ASSERT_EQ(kTaskOk, scheduler->FindTrigger(kName, Task(kTaskMonthly, 2026, 12, 9, 14, 30), index));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->FindTrigger(kName, Task(kTaskMonthly, 2026, 12, 9, 14, 30), index)));
     EXPECT_EQ(0, index) << "the kind is not part of a trigger's identity";
-    ASSERT_EQ(kTaskOk, scheduler->FindTrigger(kName, Task(kTaskWeekly, 2026, 12, 9, 14, 31), index));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->FindTrigger(kName, Task(kTaskWeekly, 2026, 12, 9, 14, 31), index)));
     EXPECT_EQ(-1, index);
     EXPECT_EQ(1u, list().size());
 }
 
 TEST_P(TaskSchedulerConformance, DeletingARowKeepsTheOthersInOrder) {
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask(kName, true, Task(kTaskOnce, 2026, 12, 9, 8, 0)));
-    for (int hour : {8, 9, 10}) ASSERT_EQ(kTaskOk, scheduler->AddTrigger(kName, Task(kTaskOnce, 2026, 12, 9, hour, 0)));
-    ASSERT_EQ(kTaskOk, scheduler->DeleteTrigger(kName, 1)) << scheduler->lastError();
-    ASSERT_EQ(kTaskOk, scheduler->AddTrigger(kName, Task(kTaskOnce, 2026, 12, 9, 7, 0)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask(kName, true, Task(kTaskOnce, 2026, 12, 9, 8, 0))));
+    for (int hour : {8, 9, 10})
+        ASSERT_TRUE(Answers(kTaskOk, scheduler->AddTrigger(kName, Task(kTaskOnce, 2026, 12, 9, hour, 0))));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->DeleteTrigger(kName, 1)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->AddTrigger(kName, Task(kTaskOnce, 2026, 12, 9, 7, 0))));
     EXPECT_EQ((std::vector<std::string>{"At 08:00 on 2026-12-09", "At 10:00 on 2026-12-09", "At 07:00 on 2026-12-09"}),
               list());
     int index = 0;
-    ASSERT_EQ(kTaskOk, scheduler->FindTrigger(kName, Task(kTaskOnce, 2026, 12, 9, 7, 0), index));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->FindTrigger(kName, Task(kTaskOnce, 2026, 12, 9, 7, 0), index)));
     EXPECT_EQ(2, index);
-    EXPECT_EQ(kTaskFail, scheduler->DeleteTrigger(kName, 3));
-    EXPECT_EQ(kTaskFail, scheduler->DeleteTrigger(kName, -1));
+    EXPECT_TRUE(Answers(kTaskFail, scheduler->DeleteTrigger(kName, 3)));
+    EXPECT_TRUE(Answers(kTaskFail, scheduler->DeleteTrigger(kName, -1)));
     EXPECT_EQ(3u, list().size());
 }
 
 TEST_P(TaskSchedulerConformance, TasksOfOtherNamesAreApart) {
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask("Brindle", true, Task(kTaskOnce, 2026, 12, 9, 8, 0)));
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask(kName, true, Task(kTaskOnce, 2026, 12, 9, 8, 0)));
-    ASSERT_EQ(kTaskOk, scheduler->AddTrigger(kName, Task(kTaskOnce, 2026, 12, 9, 8, 0)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask("Brindle", true, Task(kTaskOnce, 2026, 12, 9, 8, 0))));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask(kName, true, Task(kTaskOnce, 2026, 12, 9, 8, 0))));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->AddTrigger(kName, Task(kTaskOnce, 2026, 12, 9, 8, 0))));
     std::vector<std::string> texts;
     std::int64_t lastRun = 0;
-    ASSERT_EQ(kTaskOk, scheduler->ListTriggers("Brindle", texts, lastRun));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->ListTriggers("Brindle", texts, lastRun)));
     EXPECT_TRUE(texts.empty());
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask("Brindle", false, Task(kTaskOnce, 2026, 12, 9, 8, 0)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask("Brindle", false, Task(kTaskOnce, 2026, 12, 9, 8, 0))));
     EXPECT_EQ(1u, list().size());
 }
 
 TEST_P(TaskSchedulerConformance, LastRunIsNeverUntilTheJobRecordsOne) {
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask(kName, true, Task(kTaskDaily, 2026, 12, 9, 8, 0)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask(kName, true, Task(kTaskDaily, 2026, 12, 9, 8, 0))));
     std::int64_t lastRun = -1;
     list(&lastRun);
     EXPECT_EQ(0, lastRun);
@@ -248,8 +264,7 @@ TEST_P(TaskSchedulerConformance, LastRunIsNeverUntilTheJobRecordsOne) {
     EXPECT_EQ(1765288800, lastRun);
     WriteFileAt(tools.home() / ".local/state/brindle" / (std::string(kName) + ".lastrun"), "garbage");
     std::vector<std::string> texts;
-    EXPECT_EQ(kTaskFail, scheduler->ListTriggers(kName, texts, lastRun));
-    EXPECT_NE(std::string::npos, scheduler->lastError().find("garbage")) << scheduler->lastError();
+    EXPECT_TRUE(FailsSaying(scheduler->ListTriggers(kName, texts, lastRun), "garbage"));
 }
 
 TEST_P(TaskSchedulerConformance, RefusesIncompleteTasks) {
@@ -257,6 +272,7 @@ TEST_P(TaskSchedulerConformance, RefusesIncompleteTasks) {
         const char* what;
         std::string name;
         ScheduledTask task;
+        std::string reason;
     };
     auto noYear = Task(kTaskOnce, 0, 12, 9, 8, 0);
     auto noProgram = Task(kTaskOnce, 2026, 12, 9, 8, 0);
@@ -265,34 +281,37 @@ TEST_P(TaskSchedulerConformance, RefusesIncompleteTasks) {
     auto badKind = Task(5, 2026, 12, 9, 8, 0);
     auto lineBreak = Task(kTaskOnce, 2026, 12, 9, 8, 0);
     lineBreak.parameters = "scan\n* * * * * rm -rf ~";
-    const Case cases[] = {{"empty name", "", Task(kTaskOnce, 2026, 12, 9, 8, 0)},
-                          {"year 0", kName, noYear},
-                          {"no program", kName, noProgram},
-                          {"30 February", kName, noDay},
-                          {"kind 5", kName, badKind},
-                          {"line break", kName, lineBreak}};
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask(kName, true, Task(kTaskOnce, 2026, 12, 9, 8, 0)));
+    const std::string task = "task " + std::string(kName) + ": ";
+    const Case cases[] = {
+        {"empty name", "", Task(kTaskOnce, 2026, 12, 9, 8, 0), "the task has no name"},
+        {"year 0", kName, noYear, task + "the start date is not set"},
+        {"no program", kName, noProgram, task + "no program to run"},
+        {"30 February", kName, noDay, task + "the start 2026-2-30 8:0 is not a date and time"},
+        {"kind 5", kName, badKind, task + "unknown trigger kind 5"},
+        {"line break", kName, lineBreak,
+         task + "a line break in the program, its command line or its folder cannot be scheduled"}};
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask(kName, true, Task(kTaskOnce, 2026, 12, 9, 8, 0))));
     for (const auto& c : cases) {
-        EXPECT_EQ(kTaskFail, scheduler->CreateTask(c.name, false, c.task)) << c.what;
-        EXPECT_EQ(kTaskFail, scheduler->AddTrigger(c.name, c.task)) << c.what;
-        EXPECT_FALSE(scheduler->lastError().empty()) << c.what;
+        EXPECT_EQ(scheduler->CreateTask(c.name, false, c.task).message(), c.reason) << c.what;
+        EXPECT_EQ(scheduler->AddTrigger(c.name, c.task).message(), c.reason) << c.what;
     }
     int index = 5;
-    EXPECT_EQ(kTaskFail, scheduler->FindTrigger("", Task(kTaskOnce, 2026, 12, 9, 8, 0), index));
+    EXPECT_TRUE(
+        FailsSaying(scheduler->FindTrigger("", Task(kTaskOnce, 2026, 12, 9, 8, 0), index), "the task has no name"));
     EXPECT_EQ(-1, index);
-    EXPECT_EQ(kTaskFail, scheduler->DeleteTrigger("", 0));
-    EXPECT_EQ(kTaskFail, scheduler->AddTrigger("Brindlenobody", Task(kTaskOnce, 2026, 12, 9, 8, 0)));
+    EXPECT_TRUE(FailsSaying(scheduler->DeleteTrigger("", 0), "the task has no name"));
+    EXPECT_TRUE(FailsSaying(scheduler->AddTrigger("Brindlenobody", Task(kTaskOnce, 2026, 12, 9, 8, 0)),
+                            "no task named Brindlenobody"));
     EXPECT_TRUE(list().empty()) << "the task itself is untouched";
 }
 
 // Every text that goes into a job is one line: a line break in the run-time file's folder
 // (XDG_STATE_HOME) would end the crontab line, or the unit's, and start a command of its own.
 TEST_P(TaskSchedulerConformance, ALineBreakInAnyTextOfTheJobIsRefused) {
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask(kName, true, Task(kTaskDaily, 2026, 12, 9, 8, 0)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask(kName, true, Task(kTaskDaily, 2026, 12, 9, 8, 0))));
     tools.env.set("XDG_STATE_HOME", (tools.home() / "state").string() + "\n* * * * * touch /tmp/pwned");
     scheduler = OpenSystemScheduler(tools.env);
-    EXPECT_EQ(kTaskFail, scheduler->AddTrigger(kName, Task(kTaskDaily, 2026, 12, 9, 8, 0)));
-    EXPECT_NE(scheduler->lastError().find("holds a line break"), std::string::npos) << scheduler->lastError();
+    EXPECT_TRUE(FailsSaying(scheduler->AddTrigger(kName, Task(kTaskDaily, 2026, 12, 9, 8, 0)), "holds a line break"));
     EXPECT_EQ(tools.table().find("pwned"), std::string::npos);
     if (fs::exists(tools.units())) {
         for (const auto& unit : fs::directory_iterator(tools.units()))
@@ -312,8 +331,8 @@ TEST_P(TaskSchedulerConformance, TheJobStartsTheProgramThroughTheShell) {
     task.program = program.string();
     task.workingDirectory = folder.string();
     task.parameters = "scan \"two words\"";
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask(kName, true, task)) << scheduler->lastError();
-    ASSERT_EQ(kTaskOk, scheduler->AddTrigger(kName, task)) << scheduler->lastError();
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask(kName, true, task)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->AddTrigger(kName, task)));
 
     const std::string job = jobOfTrigger(1);
     ASSERT_FALSE(job.empty());
@@ -332,8 +351,8 @@ TEST_P(TaskSchedulerConformance, AJobBeforeItsFirstDayStandsDown) {
     fs::permissions(program, fs::perms::owner_all);
     auto task = Task(kTaskDaily, 9999, 1, 1, 3, 0);
     task.program = program.string();
-    ASSERT_EQ(kTaskOk, scheduler->CreateTask(kName, true, task));
-    ASSERT_EQ(kTaskOk, scheduler->AddTrigger(kName, task));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->CreateTask(kName, true, task)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler->AddTrigger(kName, task)));
     EXPECT_EQ(0, test::RunProgram("/bin/sh", {"-c", jobOfTrigger(1)}).exitCode);
     EXPECT_FALSE(fs::exists(ran));
     std::int64_t lastRun = -1;
@@ -376,16 +395,19 @@ TEST(TaskSchedulerChoice, WithoutASchedulerEveryOperationFails) {
     int index = 7;
     std::vector<std::string> texts{"x"};
     std::int64_t lastRun = 5;
-    EXPECT_EQ(kTaskFail, scheduler->CreateTask("Brindlebob", false, task));
-    EXPECT_EQ(kTaskFail, scheduler->AddTrigger("Brindlebob", task));
-    EXPECT_EQ(kTaskFail, scheduler->FindTrigger("Brindlebob", task, index));
-    EXPECT_EQ(kTaskFail, scheduler->DeleteTrigger("Brindlebob", 0));
-    EXPECT_EQ(kTaskFail, scheduler->ListTriggers("Brindlebob", texts, lastRun));
+    const TaskResult results[] = {scheduler->CreateTask("Brindlebob", false, task),
+                                  scheduler->AddTrigger("Brindlebob", task),
+                                  scheduler->FindTrigger("Brindlebob", task, index),
+                                  scheduler->DeleteTrigger("Brindlebob", 0),
+                                  scheduler->ListTriggers("Brindlebob", texts, lastRun)};
+    for (const TaskResult& result : results) {
+        EXPECT_EQ(kTaskFail, result.code());
+        EXPECT_EQ(result.message(), kNoSchedulerMessage);
+    }
     EXPECT_EQ(-1, index);
     EXPECT_TRUE(texts.empty());
     EXPECT_EQ(0, lastRun);
-    EXPECT_EQ(scheduler->lastError(), kNoSchedulerMessage);
-    EXPECT_NE(std::string::npos, scheduler->lastError().find("apt-get install cron")) << "what to install";
+    EXPECT_NE(std::string::npos, std::string(kNoSchedulerMessage).find("apt-get install cron")) << "what to install";
     EXPECT_FALSE(scheduler->available());
 }
 
@@ -457,14 +479,14 @@ TEST_F(CrontabSchedulerTest, TheUsersOwnLinesSurviveEveryOperation) {
             if (!ParseRecord(line) && line.find("exec '") == std::string::npos) left.push_back(line);
         EXPECT_EQ(std::vector<std::string>(std::begin(foreign), std::end(foreign)), left) << after;
     };
-    ASSERT_EQ(kTaskOk, scheduler.CreateTask("Brindlebob", true, Task(kTaskDaily, 2026, 12, 9, 8, 0)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.CreateTask("Brindlebob", true, Task(kTaskDaily, 2026, 12, 9, 8, 0))));
     keepsForeign("CreateTask");
-    ASSERT_EQ(kTaskOk, scheduler.AddTrigger("Brindlebob", Task(kTaskDaily, 2026, 12, 9, 8, 0)));
-    ASSERT_EQ(kTaskOk, scheduler.AddTrigger("Brindlebob", Task(kTaskDaily, 2026, 12, 9, 9, 0)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.AddTrigger("Brindlebob", Task(kTaskDaily, 2026, 12, 9, 8, 0))));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.AddTrigger("Brindlebob", Task(kTaskDaily, 2026, 12, 9, 9, 0))));
     keepsForeign("AddTrigger");
-    ASSERT_EQ(kTaskOk, scheduler.DeleteTrigger("Brindlebob", 0));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.DeleteTrigger("Brindlebob", 0)));
     keepsForeign("DeleteTrigger");
-    ASSERT_EQ(kTaskOk, scheduler.CreateTask("Brindlebob", false, Task(kTaskDaily, 2026, 12, 9, 8, 0)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.CreateTask("Brindlebob", false, Task(kTaskDaily, 2026, 12, 9, 8, 0))));
     keepsForeign("replacing CreateTask");
     EXPECT_EQ(foreign[0], Lines(tools.table()).front());
 }
@@ -473,9 +495,9 @@ TEST_F(CrontabSchedulerTest, TheUsersOwnLinesSurviveEveryOperation) {
 // when the user removed or moved it and put a line of theirs there, deleting the trigger
 // takes the record and its own job wherever it is, and nothing of theirs.
 TEST_F(CrontabSchedulerTest, DeletingATriggerTakesOnlyItsOwnJob) {
-    ASSERT_EQ(kTaskOk, scheduler.CreateTask("Brindlebob", true, Task(kTaskDaily, 2026, 12, 9, 8, 0)));
-    ASSERT_EQ(kTaskOk, scheduler.AddTrigger("Brindlebob", Task(kTaskDaily, 2026, 12, 9, 8, 0)));
-    ASSERT_EQ(kTaskOk, scheduler.AddTrigger("Brindlebob", Task(kTaskDaily, 2026, 12, 9, 9, 0)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.CreateTask("Brindlebob", true, Task(kTaskDaily, 2026, 12, 9, 8, 0))));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.AddTrigger("Brindlebob", Task(kTaskDaily, 2026, 12, 9, 8, 0))));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.AddTrigger("Brindlebob", Task(kTaskDaily, 2026, 12, 9, 9, 0))));
     auto lines = Lines(tools.table());
     const std::string mine = "0 6 * * * /usr/bin/mine";
     // The first trigger's job line removed by hand, the user's own line in its place.
@@ -489,15 +511,15 @@ TEST_F(CrontabSchedulerTest, DeletingATriggerTakesOnlyItsOwnJob) {
     for (const auto& line : lines) table += line + "\n";
     WriteFileAt(tools.root() / "table", table);
 
-    ASSERT_EQ(kTaskOk, scheduler.DeleteTrigger("Brindlebob", 0));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.DeleteTrigger("Brindlebob", 0)));
     const auto left = Lines(tools.table());
     EXPECT_NE(std::find(left.begin(), left.end(), mine), left.end()) << tools.table();
     std::vector<std::string> texts;
     std::int64_t lastRun = 0;
-    ASSERT_EQ(kTaskOk, scheduler.ListTriggers("Brindlebob", texts, lastRun));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.ListTriggers("Brindlebob", texts, lastRun)));
     EXPECT_EQ(texts.size(), 1u);
     // The second trigger's job went with it when it was deleted in turn.
-    ASSERT_EQ(kTaskOk, scheduler.DeleteTrigger("Brindlebob", 0));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.DeleteTrigger("Brindlebob", 0)));
     for (const auto& line : Lines(tools.table())) EXPECT_EQ(line.find("exec '"), std::string::npos) << line;
     EXPECT_NE(tools.table().find(mine), std::string::npos);
 }
@@ -505,8 +527,8 @@ TEST_F(CrontabSchedulerTest, DeletingATriggerTakesOnlyItsOwnJob) {
 TEST_F(CrontabSchedulerTest, AnUnreadableTableIsNeverOverwritten) {
     WriteFileAt(tools.root() / "table", "0 5 * * * /usr/bin/backup\n");
     WriteFileAt(tools.root() / "broken", "");
-    EXPECT_EQ(kTaskFail, scheduler.CreateTask("Brindlebob", false, Task(kTaskDaily, 2026, 12, 9, 8, 0)));
-    EXPECT_NE(std::string::npos, scheduler.lastError().find("Permission denied")) << scheduler.lastError();
+    EXPECT_TRUE(FailsSaying(scheduler.CreateTask("Brindlebob", false, Task(kTaskDaily, 2026, 12, 9, 8, 0)),
+                            "Permission denied"));
     EXPECT_EQ("0 5 * * * /usr/bin/backup\n", tools.table());
 }
 
@@ -516,8 +538,8 @@ TEST(SystemdTimerSchedulerTest, TimersAreEnabledPersistentAndRemovedWithTheirSer
     SchedulerTools tools(false, true);
     SystemdTimerScheduler scheduler(tools.env, (tools.root() / "bin/systemctl").string());
     WriteFileAt(tools.units() / "brindle-other.timer", "[Timer]\nOnCalendar=daily\n");
-    ASSERT_EQ(kTaskOk, scheduler.CreateTask("Brindlebob", true, Task(kTaskWeekly, 2026, 12, 9, 14, 30)));
-    ASSERT_EQ(kTaskOk, scheduler.AddTrigger("Brindlebob", Task(kTaskWeekly, 2026, 12, 9, 14, 30)));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.CreateTask("Brindlebob", true, Task(kTaskWeekly, 2026, 12, 9, 14, 30))));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.AddTrigger("Brindlebob", Task(kTaskWeekly, 2026, 12, 9, 14, 30))));
     const std::string timer = ReadFileAt(tools.units() / "brindle-Brindlebob-1.timer");
     EXPECT_NE(std::string::npos, timer.find("\nOnCalendar=Wed *-*-* 14:30:00\n")) << timer;
     EXPECT_NE(std::string::npos, timer.find("\nPersistent=true\n")) << timer;
@@ -525,7 +547,7 @@ TEST(SystemdTimerSchedulerTest, TimersAreEnabledPersistentAndRemovedWithTheirSer
     EXPECT_NE(std::string::npos, tools.calls().find("--user enable --now brindle-Brindlebob-1.timer\n"))
         << tools.calls();
 
-    ASSERT_EQ(kTaskOk, scheduler.DeleteTrigger("Brindlebob", 0));
+    ASSERT_TRUE(Answers(kTaskOk, scheduler.DeleteTrigger("Brindlebob", 0)));
     EXPECT_NE(std::string::npos, tools.calls().find("--user disable --now brindle-Brindlebob-1.timer\n"));
     EXPECT_FALSE(fs::exists(tools.units() / "brindle-Brindlebob-1.timer"));
     EXPECT_FALSE(fs::exists(tools.units() / "brindle-Brindlebob-1.service"));

@@ -35,7 +35,7 @@ protected:
     std::string finish() {
         EXPECT_TRUE(XmlElement("registry").WriteEnd(writer(), -1));
         EXPECT_EQ(writer().indent(), 0);
-        EXPECT_TRUE(writer().Close()) << writer().error();
+        EXPECT_EQ("", writer().Close().message());
         std::string text = test::ReadFileAt(file);
         const std::string head = kDeclaration + " <registry>\r\n";
         const std::string tail = " </registry>\r\n";
@@ -257,6 +257,13 @@ TEST_F(SnapshotExportTest, AWriterThatCannotWriteMakesTheExportFail) {
     broken.SetFileName((machine.workFolder().path() / "no-such-folder" / "s.xml").string());
     EXPECT_FALSE(snapshot.SaveKeyToXml(broken, "HKEY_LOCAL_MACHINE\\Software\\W", nullptr));
     EXPECT_EQ(broken.indent(), 0);
+    // What the file did not take is said when the writer is closed.
+    const std::string folder = (machine.workFolder().path() / "no-such-folder").string();
+    const std::string closed = broken.Close().message();
+    const std::string start =
+        "Cannot open \"" + folder + "/s.xml\" for writing: cannot create " + folder + "/.s.xml.brindle-";
+    EXPECT_EQ(closed.rfind(start, 0), 0u) << closed;
+    EXPECT_TRUE(closed.ends_with(": No such file or directory")) << closed;
 }
 
 }  // namespace

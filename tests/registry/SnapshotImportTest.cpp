@@ -69,7 +69,7 @@ protected:
         EXPECT_TRUE(XmlElement("registry").WriteStart(writer, 1));
         EXPECT_TRUE(snapshot.SaveKeyToXml(writer, keyPath, nullptr));
         EXPECT_TRUE(XmlElement("registry").WriteEnd(writer, -1));
-        EXPECT_TRUE(writer.Close()) << writer.error();
+        EXPECT_EQ("", writer.Close().message());
         std::string subKey = keyPath;
         const std::string root = RegistryAccess::SeperateMainKey(subKey);
         EXPECT_EQ(access.DeleteKey(root, subKey), ERROR_SUCCESS);

@@ -209,10 +209,10 @@ RC_GTEST_PROP(SnapshotPropertyTest, AKeyExportedDeletedAndImportedComesBackAsThe
     const std::string file = (machine.workFolder().path() / "snapshot.xml").string();
     XmlWriter& writer = snapshot.snapshotWriter();
     writer.SetFileName(file);
-    RC_ASSERT(XmlElement("registry").WriteStart(writer, 1));
+    RC_ASSERT(XmlElement("registry").WriteStart(writer, 1).ok());
     RC_ASSERT(snapshot.SaveKeyToXml(writer, path, nullptr));
-    RC_ASSERT(XmlElement("registry").WriteEnd(writer, -1));
-    RC_ASSERT(writer.Close());
+    RC_ASSERT(XmlElement("registry").WriteEnd(writer, -1).ok());
+    RC_ASSERT(writer.Close().ok());
 
     std::string subKey = path;
     const std::string root = RegistryAccess::SeperateMainKey(subKey);

@@ -28,19 +28,20 @@ public:
     bool refuseTriggers = false;
 
     TaskResult CreateTask(const std::string& name, bool failIfExists, const ScheduledTask& task) override {
-        if (refuseEverything || name.empty() || task.start.year == 0 || task.program.empty()) return fail("refused");
-        if (tasks.count(name) != 0 && failIfExists) return kTaskExists;
+        if (refuseEverything || name.empty() || task.start.year == 0 || task.program.empty()) return Error("refused");
+        if (tasks.count(name) != 0 && failIfExists)
+            return TaskResult(kTaskExists, Error("task " + name + " exists already"));
         tasks[name] = Task{task, {}, 0};
-        return succeed();
+        return {};
     }
     TaskResult AddTrigger(const std::string& name, const ScheduledTask& task) override {
-        if (refuseEverything || refuseTriggers || tasks.count(name) == 0) return fail("refused");
+        if (refuseEverything || refuseTriggers || tasks.count(name) == 0) return Error("refused");
         tasks[name].triggers.push_back({task.start, task.kind});
-        return succeed();
+        return {};
     }
     TaskResult FindTrigger(const std::string& name, const ScheduledTask& task, int& index) override {
         index = -1;
-        if (refuseEverything || tasks.count(name) == 0) return fail("refused");
+        if (refuseEverything || tasks.count(name) == 0) return Error("refused");
         const auto& triggers = tasks[name].triggers;
         for (std::size_t i = 0; i < triggers.size(); ++i) {
             const TaskTime& t = triggers[i].start;
@@ -50,24 +51,24 @@ public:
                 break;
             }
         }
-        return succeed();
+        return {};
     }
     TaskResult DeleteTrigger(const std::string& name, int index) override {
-        if (refuseEverything || tasks.count(name) == 0) return fail("refused");
+        if (refuseEverything || tasks.count(name) == 0) return Error("refused");
         auto& triggers = tasks[name].triggers;
-        if (index < 0 || static_cast<std::size_t>(index) >= triggers.size()) return fail("no such trigger");
+        if (index < 0 || static_cast<std::size_t>(index) >= triggers.size()) return Error("no such trigger");
         triggers.erase(triggers.begin() + index);
-        return succeed();
+        return {};
     }
     TaskResult ListTriggers(const std::string& name, std::vector<std::string>& texts, std::int64_t& lastRun) override {
         texts.clear();
         lastRun = 0;
-        if (refuseEverything || tasks.count(name) == 0) return fail("refused");
+        if (refuseEverything || tasks.count(name) == 0) return Error("refused");
         for (const Trigger& trigger : tasks[name].triggers)
             texts.push_back("kind " + std::to_string(trigger.kind) + " at " + std::to_string(trigger.start.hour) + ":" +
                             std::to_string(trigger.start.minute));
         lastRun = tasks[name].lastRun;
-        return succeed();
+        return {};
     }
 };
 

@@ -19,6 +19,12 @@ namespace fs = std::filesystem;
 using test::LockHolder;
 using test::TemporaryFolder;
 
+// The evidence of the server found, "none" when none runs, or "failed: <reason>".
+std::string Seen(const Result<std::optional<RunningWineServer>>& detected) {
+    if (!detected) return "failed: " + detected.message();
+    return detected.value() ? detected.value()->evidence : "none";
+}
+
 class WineServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,17 +52,16 @@ protected:
 TEST_F(WineServerTest, FindsWineserverHoldingThePrefixOpen) {
     addProcess("77", "/usr/bin/wine64-preloader", {m_prefix});
     addProcess("1234", "/usr/lib/wine/wineserver64", {"/dev/null", m_prefix / "."});
-    const auto status = DetectWineServer(m_prefix, m_probe);
-    EXPECT_TRUE(status.running);
     EXPECT_EQ("wineserver process 1234 (" + (m_scratch.path() / "usr/lib/wine/wineserver64").string() + ") holds " +
                   m_prefix.string() + " open",
-              status.evidence);
+              Seen(DetectWineServer(m_prefix, m_probe)));
 }
 
 TEST_F(WineServerTest, FindsWineserverWhoseBinaryWasReplaced) {
     // The kernel appends " (deleted)" to exe when the binary was upgraded underneath.
     addProcess("55", "/usr/bin/wineserver (deleted)", {m_prefix});
-    EXPECT_TRUE(DetectWineServer(m_prefix, m_probe).running);
+    const std::string seen = Seen(DetectWineServer(m_prefix, m_probe));
+    EXPECT_EQ(0u, seen.rfind("wineserver process 55 (", 0)) << seen;
 }
 
 TEST_F(WineServerTest, IgnoresProcessesThatAreNotTheServerOfThisPrefix) {
@@ -69,9 +74,7 @@ TEST_F(WineServerTest, IgnoresProcessesThatAreNotTheServerOfThisPrefix) {
     fs::create_symlink(m_scratch.path() / "missing", m_proc / "14");  // vanished process
     m_scratch.writeFile("proc/self");                                 // not a process id
     m_scratch.writeFile("proc/15");                                   // not a folder
-    const auto status = DetectWineServer(m_prefix, m_probe);
-    EXPECT_FALSE(status.running) << status.evidence;
-    EXPECT_EQ("", status.evidence);
+    EXPECT_EQ("none", Seen(DetectWineServer(m_prefix, m_probe)));
 }
 
 TEST_F(WineServerTest, FindsServerLockHeldByAnotherProcess) {
@@ -83,15 +86,13 @@ TEST_F(WineServerTest, FindsServerLockHeldByAnotherProcess) {
 
     LockHolder holder(serverDirectory / "lock");
     ASSERT_TRUE(holder.locked());
-    const auto status = DetectWineServer(m_prefix, m_probe);
-    EXPECT_TRUE(status.running);
     EXPECT_EQ("server lock " + (serverDirectory / "lock").string() + " is held by process " +
                   std::to_string(holder.pid()),
-              status.evidence);
+              Seen(DetectWineServer(m_prefix, m_probe)));
 
     // The lock file stays behind when the server exits; only a held lock counts.
     holder.release();
-    EXPECT_FALSE(DetectWineServer(m_prefix, m_probe).running);
+    EXPECT_EQ("none", Seen(DetectWineServer(m_prefix, m_probe)));
 }
 
 TEST_F(WineServerTest, IgnoresLocksOfOtherPrefixes) {
@@ -100,7 +101,7 @@ TEST_F(WineServerTest, IgnoresLocksOfOtherPrefixes) {
     m_probe.serverRoots = std::vector<fs::path>{root};
     LockHolder holder(root / "server-1-2" / "lock");
     ASSERT_TRUE(holder.locked());
-    EXPECT_FALSE(DetectWineServer(m_prefix, m_probe).running);
+    EXPECT_EQ("none", Seen(DetectWineServer(m_prefix, m_probe)));
 }
 
 TEST_F(WineServerTest, NamesServerDirectoryInLowercaseHexWithoutPadding) {
@@ -136,27 +137,24 @@ TEST_F(WineServerTest, LooksWhereWineCreatesTheServerDirectory) {
 }
 
 TEST_F(WineServerTest, ReportsAPrefixItCannotRead) {
-    const auto status = DetectWineServer(m_scratch.path() / "missing", m_probe);
-    EXPECT_FALSE(status.running);
-    EXPECT_EQ("cannot read " + (m_scratch.path() / "missing").string() + ": No such file or directory",
-              status.evidence);
+    EXPECT_EQ("failed: cannot read " + (m_scratch.path() / "missing").string() + ": No such file or directory",
+              Seen(DetectWineServer(m_scratch.path() / "missing", m_probe)));
 }
 
 TEST_F(WineServerTest, FindsNoServerForAFreshFolderOnThisSystem) {
     // The real /proc and server folders: nothing serves a folder made a moment ago.
-    const auto status = DetectWineServer(m_prefix);
-    EXPECT_FALSE(status.running) << status.evidence;
+    EXPECT_EQ("none", Seen(DetectWineServer(m_prefix)));
 }
 
 TEST(WineServerRunningMessageTest, NamesPrefixEvidenceAndTheWayToStopIt) {
-    const WineServerStatus status{true, "server lock /run/user/1000/wine/server-803-1a2b/lock is held"};
+    const RunningWineServer server{"server lock /run/user/1000/wine/server-803-1a2b/lock is held"};
     EXPECT_EQ("a wineserver is running for /home/u/.wine (server lock /run/user/1000/wine/server-803-1a2b/lock is "
               "held); nothing was written. Stop it with: WINEPREFIX=/home/u/.wine wineserver -k",
-              WineServerRunningMessage("/home/u/.wine", status));
+              WineServerRunningMessage("/home/u/.wine", server));
     // The command must survive being pasted into a shell.
     EXPECT_EQ("a wineserver is running for /home/u/My Games's (x); nothing was written. Stop it with: "
               "WINEPREFIX='/home/u/My Games'\\''s' wineserver -k",
-              WineServerRunningMessage("/home/u/My Games's", {true, "x"}));
+              WineServerRunningMessage("/home/u/My Games's", {"x"}));
 }
 
 }  // namespace

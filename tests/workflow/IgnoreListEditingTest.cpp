@@ -9,6 +9,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "support/TemporaryFolder.h"
 
@@ -16,7 +17,6 @@ namespace brindle {
 namespace {
 
 namespace fs = std::filesystem;
-using Outcome = IgnoreEdit::Outcome;
 
 class IgnoreListEditingTest : public ::testing::Test {
 protected:
@@ -35,31 +35,35 @@ TEST_F(IgnoreListEditingTest, EachEditReachesTheFileOrSaysWhyNot) {
     IgnoreListEditing list(ignoreList);
     const struct {
         const char* what;
-        std::function<IgnoreEdit()> edit;
-        Outcome outcome;
+        std::function<Result<IgnoreEdit>()> edit;
+        std::optional<IgnoreEdit> outcome;  // none: it fails
         const char* fileAfter;
+        const char* reason = "";
     } steps[] = {
-        {"add", [&] { return list.add("C:\\a.dll"); }, Outcome::Changed, "C:\\a.dll\r\n"},
-        {"add again", [&] { return list.add("C:\\a.dll"); }, Outcome::Unchanged, "C:\\a.dll\r\n"},
-        {"add two lines", [&] { return list.add("C:\\b\nC:\\c"); }, Outcome::Invalid, "C:\\a.dll\r\n"},
-        {"add nothing", [&] { return list.add(""); }, Outcome::Invalid, "C:\\a.dll\r\n"},
-        {"add more", [&] { return list.add("C:\\b.dll"); }, Outcome::Changed, "C:\\a.dll\r\nC:\\b.dll\r\n"},
-        {"add a third", [&] { return list.add("C:\\c.dll"); }, Outcome::Changed,
+        {"add", [&] { return list.add("C:\\a.dll"); }, IgnoreEdit::Changed, "C:\\a.dll\r\n"},
+        {"add again", [&] { return list.add("C:\\a.dll"); }, IgnoreEdit::Unchanged, "C:\\a.dll\r\n"},
+        {"add two lines", [&] { return list.add("C:\\b\nC:\\c"); }, std::nullopt, "C:\\a.dll\r\n",
+         "an ignored path must be one non-empty line"},
+        {"add nothing", [&] { return list.add(""); }, std::nullopt, "C:\\a.dll\r\n",
+         "an ignored path must be one non-empty line"},
+        {"add more", [&] { return list.add("C:\\b.dll"); }, IgnoreEdit::Changed, "C:\\a.dll\r\nC:\\b.dll\r\n"},
+        {"add a third", [&] { return list.add("C:\\c.dll"); }, IgnoreEdit::Changed,
          "C:\\a.dll\r\nC:\\b.dll\r\nC:\\c.dll\r\n"},
-        {"remove one not listed", [&] { return list.remove("C:\\x.dll"); }, Outcome::NotListed,
+        {"remove one not listed", [&] { return list.remove("C:\\x.dll"); }, IgnoreEdit::NotListed,
          "C:\\a.dll\r\nC:\\b.dll\r\nC:\\c.dll\r\n"},
-        {"remove checked: none", [&] { return list.removeChecked({false, false}); }, Outcome::Unchanged,
+        {"remove checked: none", [&] { return list.removeChecked({false, false}); }, IgnoreEdit::Unchanged,
          "C:\\a.dll\r\nC:\\b.dll\r\nC:\\c.dll\r\n"},
         {"remove checked: the first and third", [&] { return list.removeChecked({true, false, true}); },
-         Outcome::Changed, "C:\\b.dll\r\n"},
-        {"remove the last", [&] { return list.remove("C:\\b.dll"); }, Outcome::Changed, ""},
+         IgnoreEdit::Changed, "C:\\b.dll\r\n"},
+        {"remove the last", [&] { return list.remove("C:\\b.dll"); }, IgnoreEdit::Changed, ""},
     };
     for (const auto& step : steps) {
-        const IgnoreEdit edit = step.edit();
-        EXPECT_EQ(edit.outcome, step.outcome) << step.what << ": " << edit.error;
+        const Result<IgnoreEdit> edit = step.edit();
+        EXPECT_EQ(edit.message(), step.reason) << step.what;
+        if (edit && step.outcome) {
+            EXPECT_EQ(edit.value(), *step.outcome) << step.what;
+        }
         EXPECT_EQ(file(), step.fileAfter) << step.what;
-        EXPECT_EQ(edit.error.empty(), edit.outcome == Outcome::Changed || edit.outcome == Outcome::Unchanged)
-            << step.what;
     }
     EXPECT_TRUE(list.entries().empty());
 }
@@ -68,11 +72,13 @@ TEST_F(IgnoreListEditingTest, AListThatCannotBeReadIsNeitherShownNorWrittenOver)
     fs::create_directory(listFile());
     IgnoreList ignoreList(folder.path());
     IgnoreListEditing list(ignoreList);
-    EXPECT_NE(list.error().find(kIgnoreListFile), std::string::npos) << list.error();
+    const Status loaded = list.loaded();
+    EXPECT_EQ(loaded.message(), "cannot read the ignore list: " + listFile().string() +
+                                    " is a folder, not a regular file; it was not read");
     EXPECT_TRUE(list.entries().empty());
-    for (const IgnoreEdit& edit : {list.add("C:\\a.dll"), list.remove("C:\\a.dll"), list.removeChecked({true})}) {
-        EXPECT_EQ(edit.outcome, Outcome::Failed);
-        EXPECT_NE(edit.error.find("nothing was changed"), std::string::npos) << edit.error;
+    for (const Result<IgnoreEdit>& edit :
+         {list.add("C:\\a.dll"), list.remove("C:\\a.dll"), list.removeChecked({true})}) {
+        EXPECT_EQ(edit.message(), loaded.message() + "; nothing was changed");
     }
     EXPECT_TRUE(fs::is_directory(listFile()));
 }

@@ -28,15 +28,12 @@ TEST(ScheduleCommandsTest, OneTriggerPerStartTimeWithTheMessageOfEachOutcome) {
 
     scheduler.refuseTriggers = true;
     const std::string refused = AddScheduledScan(scheduler, "Brindleanna", TaskAt(10, 0));
-    EXPECT_EQ(refused.rfind(kScheduleFailed, 0), 0u) << refused;
-    EXPECT_GT(refused.size(), std::string(kScheduleFailed).size()) << "the scheduler's reason follows";
+    EXPECT_EQ(refused, std::string(kScheduleFailed) + "\n\nrefused") << "the scheduler's reason follows";
     // Without a scheduler nothing can be created nor searched: that is said, with why.
     test::MemoryTaskScheduler none;
     none.refuseEverything = true;
     const std::string nothing = AddScheduledScan(none, "Brindleanna", TaskAt(14, 30));
-    EXPECT_EQ(nothing.rfind(kScheduleFailed, 0), 0u) << nothing;
-    EXPECT_NE(nothing.find(none.lastError()), std::string::npos) << nothing;
-    EXPECT_FALSE(none.lastError().empty());
+    EXPECT_EQ(nothing, std::string(kScheduleFailed) + "\n\nrefused");
 }
 
 TEST(ScheduleCommandsTest, TheListNumbersTheTriggersAndShowsOneLastRunInEveryRow) {

@@ -85,7 +85,9 @@ TEST_P(SettingsServiceCaseTest, WhileAnotherRunHoldsThePrefixTheChangeIsKeptAndW
         // Not a failure the user must act on: the change is made and kept.
         ASSERT_EQ(GetParam().change(service).message(), "");
         EXPECT_TRUE(service.pending());
-        EXPECT_NE(service.lastError(), "");
+        ASSERT_TRUE(service.lastError());
+        EXPECT_NE(service.lastError()->message().find("another Brindle"), std::string::npos)
+            << service.lastError()->message();
     }
     ASSERT_EQ(service.flush().message(), "");
     EXPECT_FALSE(service.pending());
