@@ -17,11 +17,9 @@ namespace {
 // Text exports of the whole registry share the folder and the name pattern; the restore
 // refuses them, so the list says which is which.
 const char* KindOf(const std::filesystem::path& file) {
-    std::string reason;
-    std::FILE* in = OpenRegularFileStream(file, reason);
+    const auto in = OpenRegularFileStream(file);
     char head[8] = {};
-    const std::size_t read = in != nullptr ? std::fread(head, 1, sizeof head, in) : 0;
-    if (in != nullptr) std::fclose(in);
+    const std::size_t read = in ? std::fread(head, 1, sizeof head, in->get()) : 0;
     return std::string_view(head, read) == "REGEDIT4" ? "text export" : "backup";
 }
 

@@ -89,7 +89,9 @@ TEST_F(FixSelectedTest, TheRowKeptIsOnTheSessionsOneListForItsNextScanAndTheEdit
 
     IgnoreListEditing editing(session.ignoreList());
     EXPECT_EQ(editing.entries(), (std::vector<std::string>{"C:\\kept\\kept.exe"}));
-    ASSERT_EQ(editing.remove("C:\\kept\\kept.exe").outcome, IgnoreEdit::Outcome::Changed);
+    const Result<IgnoreEdit> removed = editing.remove("C:\\kept\\kept.exe");
+    ASSERT_TRUE(removed) << removed.message();
+    ASSERT_EQ(removed.value(), IgnoreEdit::Changed);
     EXPECT_FALSE(session.ignoreList().IsIgnored("C:\\kept\\kept.exe"));
     const ScanResult listedAgain = session.RunScan();
     ASSERT_EQ(listedAgain.problems.size(), 1u);
