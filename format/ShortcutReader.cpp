@@ -1,17 +1,14 @@
 #include "format/ShortcutReader.h"
 
-#include <fcntl.h>
 #include <liblnk.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "format/ByteReader.h"
+#include "os/RegularFile.h"
 #include "os/Unicode.h"
 
 namespace brindle {
@@ -245,48 +242,6 @@ std::string TooLarge(std::uintmax_t size) {
     return std::to_string(size) + " bytes, more than a shortcut's limit of " + std::to_string(kMaxShortcutFileBytes);
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// The whole file, or an error. The size is checked before the file is opened (so that
-// a FIFO is never opened) and again on the open file (it may have been replaced).
-std::string ReadWholeFile(const std::filesystem::path& hostPath, std::vector<std::uint8_t>& bytes) {
-    struct stat status;
-    if (stat(hostPath.c_str(), &status) != 0) return std::strerror(errno);
-    if (!S_ISREG(status.st_mode)) return "not a regular file";
-    if (static_cast<std::uintmax_t>(status.st_size) > kMaxShortcutFileBytes) return TooLarge(status.st_size);
-
-    const FileDescriptor file(open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (file.get() < 0) return std::strerror(errno);
-    if (fstat(file.get(), &status) != 0) return std::strerror(errno);
-    if (!S_ISREG(status.st_mode)) return "not a regular file";
-    const auto size = static_cast<std::uintmax_t>(status.st_size);
-    if (size > kMaxShortcutFileBytes) return TooLarge(size);
-
-    bytes.resize(static_cast<std::size_t>(size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = read(file.get(), bytes.data() + done, bytes.size() - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::strerror(errno);
-        if (got == 0) break;  // shrank meanwhile: parse what is there
-        done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
-    return {};
-}
-
 }  // namespace
 
 std::optional<int> LiblnkCodePage(unsigned windowsCodePage) {
@@ -311,9 +266,10 @@ std::optional<int> LiblnkCodePage(unsigned windowsCodePage) {
 }
 
 ShortcutTarget ReadShortcutFile(const std::filesystem::path& hostPath, const CodePage& codePage) {
-    std::vector<std::uint8_t> bytes;
-    if (auto error = ReadWholeFile(hostPath, bytes); !error.empty()) return Unreadable(hostPath, error);
-    return DecodeShortcut(bytes, hostPath, codePage);
+    // A FIFO named *.lnk is refused without being opened for a blocking read.
+    const RegularFileRead read = ReadRegularFile(hostPath, kMaxShortcutFileBytes);
+    if (!read.ok()) return Error(read.error);
+    return DecodeShortcut(std::vector<std::uint8_t>(read.bytes.begin(), read.bytes.end()), hostPath, codePage);
 }
 
 ShortcutTarget DecodeShortcut(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& hostPath,

@@ -185,7 +185,7 @@ TEST_F(ShortcutReaderTest, RefusesHugeFilesWithoutReadingThem) {
     ASSERT_EQ(0, truncate(path.c_str(), static_cast<off_t>(kMaxShortcutFileBytes + 1)));
     const auto result = ReadShortcutFile(path, CodePage(1252));
     EXPECT_FALSE(result);
-    EXPECT_NE(std::string::npos, result.message().find(std::to_string(kMaxShortcutFileBytes + 1))) << result.message();
+    EXPECT_NE(std::string::npos, result.message().find("larger than " + std::to_string(kMaxShortcutFileBytes))) << result.message();
 
     // At the limit it is read: the trailing zeros are padding after the terminal block.
     ASSERT_EQ(0, truncate(path.c_str(), static_cast<off_t>(kMaxShortcutFileBytes)));
