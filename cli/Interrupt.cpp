@@ -1,7 +1,8 @@
 #include "cli/Interrupt.h"
 
 #include <atomic>
-#include <csignal>
+
+#include "os/InterruptSignal.h"
 
 namespace brindle::cli {
 
@@ -13,18 +14,18 @@ static_assert(std::atomic<StopRequest*>::is_always_lock_free, "the handler must 
 
 extern "C" void OnInterrupt(int) {
     if (StopRequest* stop = g_stop.load()) stop->request();
-    std::signal(SIGINT, SIG_DFL);
+    DefaultInterrupt();
 }
 
 }  // namespace
 
 InterruptToStop::InterruptToStop(StopRequest& stop) {
     g_stop.store(&stop);
-    std::signal(SIGINT, OnInterrupt);
+    HearInterrupt(OnInterrupt);
 }
 
 InterruptToStop::~InterruptToStop() {
-    std::signal(SIGINT, SIG_DFL);
+    DefaultInterrupt();
     g_stop.store(nullptr);
 }
 
